@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds Tarnix Quendrel and runs it, its tests or its benchmark.
+#   ./build.sh run     build, then start the program
+#   ./build.sh test    build, then run every test headless through CTest
+#   ./build.sh bench   build, then run the performance benchmark headless
+# Installs the Debian packages it needs first when any is missing (with sudo when not root).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+    build-essential cmake
+    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqscintilla2-qt6-dev libgl-dev
+    xvfb xauth fonts-dejavu-core
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+if ((${#missing[@]})); then
+    sudo=()
+    if [[ $(id -u) -ne 0 ]]; then sudo=(sudo); fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+build_dir=build
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)"
+
+case "${1:-run}" in
+run)
+    exec "$build_dir/src/main/quendrel"
+    ;;
+test)
+    cd "$build_dir"
+    exec ctest --output-on-failure --no-tests=error
+    ;;
+bench)
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/bench/quendrel_bench"
+    ;;
+*)
+    echo "usage: $0 run | test | bench" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWebEngineUrlSchemeHandler>
+
+// Serves local files to the embedded browsers. The preview documents live in ".tmp" files,
+// for which the engine would guess no type and show the markup as plain text; through this
+// scheme they are served as HTML, and every other file with the type its name tells.
+class PreviewSchemeHandler : public QWebEngineUrlSchemeHandler
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PreviewSchemeHandler)
+
+public:
+    static constexpr QByteArrayView schemeName = "quendrel-file";
+
+    explicit PreviewSchemeHandler(QObject *parent = nullptr);
+
+    // Registers the scheme with the engine (and turns the engine's sandbox off when running as
+    // root); runs as the application object is created.
+    static void registerScheme();
+    // Installs one handler on the default profile (once).
+    static void installOnDefaultProfile();
+
+    static QUrl urlForFile(const QString &filePath);
+    static QString mimeTypeForFile(const QString &filePath);
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override;
+};

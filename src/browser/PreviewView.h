@@ -1,0 +1,28 @@
+#pragma once
+
+#include "PreviewBrowser.h"
+
+#include <QWebEngineView>
+
+// The embedded browser of the designer and the editor: a web view that is pointed at local
+// preview files.
+class PreviewView : public QWebEngineView, public PreviewBrowser
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PreviewView)
+
+public:
+    explicit PreviewView(QWidget *parent = nullptr);
+
+    void navigate(const QString &filePath) override;
+    void navigateToUrl(const QUrl &url);
+
+    // Number of navigations issued so far.
+    int navigationCount() const { return m_navigationCount; }
+
+Q_SIGNALS:
+    void navigationRequested(const QUrl &url);
+
+private:
+    int m_navigationCount = 0;
+};

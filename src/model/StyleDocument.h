@@ -1,0 +1,75 @@
+#pragma once
+
+#include "CodeSlot.h"
+#include "TJvRgbToHtml.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class ColorInput;
+class PreviewBrowser;
+
+// The designer's code slots, the shared colour converter and the preview document built from
+// them. Every change of head, body, body_content or Memo1 rebuilds the document into Memo2 at
+// once; the file write and the navigation follow once per turn of the event loop (or at
+// flushPreview()), so a burst of slot changes from one user action reaches the disk once, with
+// the bytes of the last rebuild.
+class StyleDocument : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StyleDocument)
+
+public:
+    // previewFolder: where "f_temp.tmp" goes; empty means the program's own folder.
+    explicit StyleDocument(const QString &previewFolder = QString(), QObject *parent = nullptr);
+    ~StyleDocument() override;
+
+    CodeSlot &head() { return m_head; }
+    CodeSlot &body() { return m_body; }
+    CodeSlot &body_content() { return m_bodyContent; }
+    CodeSlot &Memo1() { return m_memo1; }
+    CodeSlot &Memo2() { return m_memo2; }
+    TJvRgbToHtml &converter() { return m_converter; }
+
+    void setPreviewBrowser(PreviewBrowser *browser) { m_browser = browser; }
+
+    // Where the preview file belongs, and where the last write really went (the per-user
+    // cache folder when the program's folder refused it).
+    QString previewPath() const { return m_previewPath; }
+    QString lastWrittenPath() const { return m_lastWrittenPath; }
+
+    void rebuildPreview();
+    void buildStartPreview();
+    // Mirrors both inputs into their squares (background first) and sets body from them.
+    void applyPreviewColors(ColorInput &background, ColorInput &text);
+
+    // Writes the pending document and navigates now instead of on the next event loop turn.
+    void flushPreview();
+    bool hasPendingPreview() const { return m_flushPending; }
+
+    // Rebuilds asked for so far, one per slot change and explicit rebuild.
+    int rebuildCount() const { return m_rebuildCount; }
+
+    static QString bodyTagWithColors(const QString &background, const QString &text);
+
+Q_SIGNALS:
+    void previewWritten(const QString &path, const QByteArray &bytes);
+    void previewNavigated(const QString &path);
+
+private:
+    void publish(const QString &document);
+    QString writePreviewFile(const QByteArray &bytes) const;
+
+    CodeSlot m_head;
+    CodeSlot m_body;
+    CodeSlot m_bodyContent;
+    CodeSlot m_memo1;
+    CodeSlot m_memo2;
+    TJvRgbToHtml m_converter;
+    PreviewBrowser *m_browser = nullptr;
+    QString m_previewPath;
+    QString m_lastWrittenPath;
+    int m_rebuildCount = 0;
+    bool m_flushPending = false;
+};

@@ -1,0 +1,241 @@
+#include "ColorInput.h"
+#include "LineText.h"
+#include "PreviewBrowser.h"
+#include "ScrollbarCssStyles.h"
+#include "StyleDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingBrowser final : public PreviewBrowser
+{
+public:
+    void navigate(const QString &filePath) override { navigations.append(filePath); }
+    QStringList navigations;
+};
+
+const QString sampleContent
+    = u"Test Line 1<br><br><br><b>Test line 2</b><br><br>Test Line 3<br><br><h1>Test Line "
+      u"4</h1><br><br><b>Test line 5</b><br><br><br><h2>Test Line 6</h2><br>\r\n"
+      u"<br><br><br><br><br><br><br><br><br><br><br><br><br><br><br>\r\n"_s;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestStyleDocument : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void slots_startWithTheirInitialTexts();
+    void slotLines_followTheText_data();
+    void slotLines_followTheText();
+    void changeRule_rebuildsOnlyOnRealChanges();
+    void memo2Changes_rebuildNothing();
+    void rebuild_joinsSlotsWithoutBreaks();
+    void buildStartPreview_usesSampleBody();
+    void applyPreviewColors_mirrorsSquaresAndSetsBody();
+    void burstOfChanges_writesOnceWithLastBytes();
+    void noChange_writesNothing();
+    void unwritableProgramFolder_fallsBackToUserCache();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<StyleDocument> m_document;
+    RecordingBrowser m_browser;
+};
+
+void TestStyleDocument::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestStyleDocument::init()
+{
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_document = std::make_unique<StyleDocument>(m_folder->path());
+    m_browser.navigations.clear();
+    m_document->setPreviewBrowser(&m_browser);
+}
+
+void TestStyleDocument::cleanup()
+{
+    m_document.reset();
+    m_folder.reset();
+}
+
+void TestStyleDocument::slots_startWithTheirInitialTexts()
+{
+    QCOMPARE(m_document->head().text(), u"<head></head>\r\n"_s);
+    QCOMPARE(m_document->body().text(), u"<body bgcolor=white text=black>\r\n\r\n"_s);
+    QCOMPARE(m_document->body_content().text(), sampleContent);
+    QVERIFY(m_document->Memo1().text().isEmpty());
+    QVERIFY(m_document->Memo2().text().isEmpty());
+    QCOMPARE(m_document->previewPath(), QDir(m_folder->path()).filePath(u"f_temp.tmp"_s));
+    QVERIFY(!m_document->hasPendingPreview());
+}
+
+void TestStyleDocument::slotLines_followTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("CR LF lines") << u"a\r\nb\r\n"_s << QStringList { u"a"_s, u"b"_s };
+    QTest::newRow("no final break") << u"a\r\nb"_s << QStringList { u"a"_s, u"b"_s };
+    QTest::newRow("LF and lone CR") << u"a\nb\rc"_s << QStringList { u"a"_s, u"b"_s, u"c"_s };
+    QTest::newRow("empty lines kept")
+        << u"\r\nx\r\n\r\n"_s << QStringList { QString(), u"x"_s, QString() };
+    QTest::newRow("empty text") << QString() << QStringList();
+}
+
+void TestStyleDocument::slotLines_followTheText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    m_document->Memo1().setText(text);
+    QCOMPARE(m_document->Memo1().lines(), lines);
+}
+
+void TestStyleDocument::changeRule_rebuildsOnlyOnRealChanges()
+{
+    const int before = m_document->rebuildCount();
+
+    m_document->Memo1().setText(QString());
+    m_document->Memo1().clear();
+    m_document->head().setText(m_document->head().text());
+    QCOMPARE(m_document->rebuildCount(), before);
+
+    // A seven-line head from a non-empty head: one rebuild for the clear, one per line.
+    ScrollbarCssStyles::writeStandard3DHead(*m_document, u"808080"_s);
+    QCOMPARE(m_document->rebuildCount(), before + 8);
+
+    m_document->body().addLine(u"x"_s);
+    m_document->body_content().addLine(u"y"_s);
+    m_document->Memo1().setText(u" onload=\"fader()\""_s);
+    QCOMPARE(m_document->rebuildCount(), before + 11);
+}
+
+void TestStyleDocument::memo2Changes_rebuildNothing()
+{
+    const int before = m_document->rebuildCount();
+    m_document->Memo2().setText(u"anything"_s);
+    QCOMPARE(m_document->rebuildCount(), before);
+    QVERIFY(!m_document->hasPendingPreview());
+}
+
+void TestStyleDocument::rebuild_joinsSlotsWithoutBreaks()
+{
+    m_document->head().setText(u"<head>H</head>"_s);
+    m_document->body().setText(u"<body>B"_s);
+    QCOMPARE(m_document->Memo2().text(), u"<html><head>H</head><body>B</body></html>"_s);
+
+    m_document->flushPreview();
+    QCOMPARE(readAll(m_document->previewPath()), "<html><head>H</head><body>B</body></html>"_ba);
+}
+
+void TestStyleDocument::buildStartPreview_usesSampleBody()
+{
+    m_document->body().setText(u"<body onload=\"fader()\">"_s);
+    m_document->buildStartPreview();
+    QCOMPARE(m_document->Memo2().text(),
+        u"<html><head></head>\r\n<body bgcolor=white text=black>"_s + sampleContent
+            + u"</body></html>"_s);
+}
+
+void TestStyleDocument::applyPreviewColors_mirrorsSquaresAndSetsBody()
+{
+    ColorValueInput background(clBlack);
+    ColorValueInput text(clWhite);
+    background.setSquareColor(clRed);
+    text.setSquareColor(clRed);
+
+    m_document->applyPreviewColors(background, text);
+
+    QCOMPARE(background.squareColor(), clBlack);
+    QCOMPARE(text.squareColor(), clWhite);
+    QCOMPARE(m_document->body().text(), u"<body bgcolor=000000 text=FFFFFF>"_s + sampleContent);
+    // The converter last held the text colour.
+    QCOMPARE(m_document->converter().HtmlColor(), u"FFFFFF"_s);
+}
+
+void TestStyleDocument::burstOfChanges_writesOnceWithLastBytes()
+{
+    QSignalSpy written(m_document.get(), &StyleDocument::previewWritten);
+    ColorValueInput overall(clGray);
+
+    ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
+    QVERIFY(m_document->hasPendingPreview());
+    QCOMPARE(written.count(), 0);
+
+    QCoreApplication::sendPostedEvents();
+
+    QCOMPARE(written.count(), 1);
+    QCOMPARE(m_browser.navigations, QStringList { m_document->previewPath() });
+    const QByteArray expected = "<html><head>\r\n   <style>\r\n       BODY {\r\n"
+                                "              scrollbar-base-color:808080;\r\n"
+                                "            }\r\n    </style>\r\n</head>\r\n"
+                                "<body bgcolor=white text=black>\r\n\r\n</body></html>";
+    QCOMPARE(written.first().at(1).toByteArray(), expected);
+    QCOMPARE(readAll(m_document->previewPath()), expected);
+    QCOMPARE(LineText::toLocal8Bit(m_document->Memo2().text()), expected);
+
+    // A second burst is a second write.
+    overall.setColorValue(clRed);
+    ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
+    m_document->flushPreview();
+    m_document->flushPreview();
+    QCOMPARE(written.count(), 2);
+    QCOMPARE(m_browser.navigations.size(), 2);
+    QVERIFY(readAll(m_document->previewPath()).contains("scrollbar-base-color:FF0000;"));
+}
+
+void TestStyleDocument::noChange_writesNothing()
+{
+    QSignalSpy written(m_document.get(), &StyleDocument::previewWritten);
+    m_document->Memo1().clear();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(written.count(), 0);
+    QVERIFY(m_browser.navigations.isEmpty());
+    QVERIFY(!QFile::exists(m_document->previewPath()));
+}
+
+void TestStyleDocument::unwritableProgramFolder_fallsBackToUserCache()
+{
+    // A directory standing where the file belongs refuses the write, even for root.
+    QVERIFY(QDir(m_folder->path()).mkdir(u"f_temp.tmp"_s));
+    QSignalSpy written(m_document.get(), &StyleDocument::previewWritten);
+
+    m_document->head().setText(u"<head>fresh</head>"_s);
+    m_document->flushPreview();
+
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString fallback = QDir(cache).filePath(u"f_temp.tmp"_s);
+    QCOMPARE(written.count(), 1);
+    QCOMPARE(written.first().at(0).toString(), fallback);
+    QCOMPARE(m_document->lastWrittenPath(), fallback);
+    QCOMPARE(m_browser.navigations, QStringList { fallback });
+    QCOMPARE(readAll(fallback), LineText::toLocal8Bit(m_document->Memo2().text()));
+    QVERIFY(readAll(fallback).contains("<head>fresh</head>"));
+    QVERIFY(QFile::remove(fallback));
+}
+
+QTEST_GUILESS_MAIN(TestStyleDocument)
+#include "tst_styledocument.moc"
