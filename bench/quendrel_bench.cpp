@@ -1,0 +1,511 @@
+// Measures how fast the preview follows the author's hand, how fast the program starts and how
+// much memory it holds, side by side with a bare web view of the same engine loading the same
+// documents. The parent process runs the measured program and the bare engine as child
+// processes of this same binary and prints one table.
+
+#include "LineText.h"
+#include "PreviewView.h"
+#include "ProcessStats.h"
+#include "StyleDocument.h"
+#include "TForm1.h"
+#include "TJvColorComboBox.h"
+#include "TJvGammaPanel.h"
+#include "TJvSpinEdit.h"
+#include "WindowSet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int loadTimeoutMs = 10000;
+const QSize previewSize(221, 300);
+
+void emit(const QJsonObject &object)
+{
+    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Waits for the view's next load to finish; false on time-out.
+bool waitForLoad(QWebEngineView *view, int timeoutMs = loadTimeoutMs)
+{
+    QEventLoop loop;
+    bool finished = false;
+    const auto connection = QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return finished;
+}
+
+// Lets the event loop run for a while so that late work (a second navigation, paint) shows.
+void settle(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+QString documentFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString floorDocumentPath(int index)
+{
+    return QDir(documentFolder()).filePath(u"floor-%1.html"_s.arg(index));
+}
+
+qint64 peakMemoryKiB(bool withHelpers)
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    qint64 total = ProcessStats::peakResidentKiB(self);
+    if (withHelpers) {
+        for (const qint64 pid : ProcessStats::descendants(self))
+            total += ProcessStats::peakResidentKiB(pid);
+    }
+    return total;
+}
+
+qint64 cpuTimeWithHelpersMs()
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    qint64 total = ProcessStats::cpuTimeMs(self);
+    for (const qint64 pid : ProcessStats::descendants(self))
+        total += ProcessStats::cpuTimeMs(pid);
+    return total;
+}
+
+template<typename T> T *findByName(QWidget *root, const QString &accessibleName)
+{
+    for (T *widget : root->findChildren<T *>()) {
+        if (widget->accessibleName() == accessibleName)
+            return widget;
+    }
+    qFatal("no control named %s", qPrintable(accessibleName));
+    return nullptr;
+}
+
+// One kind of user action, repeated with alternating inputs so each repetition changes
+// something.
+struct Action
+{
+    QString name;
+    int page;
+    std::function<void(int repetition)> perform;
+};
+
+// ---- child: the start-up of the real program --------------------------------------------
+
+int runProgramStartup()
+{
+    WindowSet windows;
+    TForm1 &designer = windows.designer();
+    auto *view = designer.findChild<PreviewView *>();
+    QObject::connect(view, &QWebEngineView::loadFinished, qApp, [] {
+        emit({ { u"event"_s, u"loaded"_s } });
+        QCoreApplication::quit();
+    });
+    windows.show();
+    emit({ { u"event"_s, u"shown"_s } });
+    QTimer::singleShot(loadTimeoutMs, qApp, &QCoreApplication::quit);
+    return QCoreApplication::exec();
+}
+
+// ---- child: the start-up of a bare view on the same start document -------------------------
+
+int runFloorStartup()
+{
+    QWebEngineView view;
+    view.resize(previewSize);
+    QObject::connect(&view, &QWebEngineView::loadFinished, qApp, [] {
+        emit({ { u"event"_s, u"loaded"_s } });
+        QCoreApplication::quit();
+    });
+    view.show();
+    emit({ { u"event"_s, u"shown"_s } });
+    view.load(QUrl::fromLocalFile(floorDocumentPath(0)));
+    QTimer::singleShot(loadTimeoutMs, qApp, &QCoreApplication::quit);
+    return QCoreApplication::exec();
+}
+
+// ---- child: user actions in the real program ----------------------------------------------
+
+int runProgramActions(int repetitions)
+{
+    WindowSet windows;
+    TForm1 &designer = windows.designer();
+    StyleDocument &document = designer.document();
+    auto *view = designer.findChild<PreviewView *>();
+    auto *pages = designer.findChild<QTabWidget *>();
+    windows.show();
+    if (!waitForLoad(view))
+        qFatal("the first preview did not load");
+    settle(300);
+
+    // The start document, for the bare engine's start-up.
+    QFile::remove(floorDocumentPath(0));
+    {
+        QFile start(floorDocumentPath(0));
+        start.open(QIODevice::WriteOnly);
+        start.write(LineText::toLocal8Bit(document.Memo2().text()));
+    }
+
+    const auto step
+        = [](int repetition) { return repetition % 2 == 0 ? Qt::Key_Down : Qt::Key_Up; };
+    const auto comboAction = [&](const QString &label) {
+        auto *combo = findByName<TJvColorComboBox>(&designer, label);
+        return [combo, step](int repetition) { QTest::keyClick(combo, step(repetition)); };
+    };
+    auto *gamma = designer.findChild<TJvGammaPanel *>();
+    auto *count = findByName<TJvSpinEdit>(&designer, u"Number of Colors:"_s);
+
+    const QList<Action> actions {
+        { u"Standard 3D colour"_s, 0, comboAction(u"Overall Color:"_s) },
+        { u"Flat Style colour"_s, 1, comboAction(u"Color:"_s) },
+        { u"Advanced 3D colour"_s, 2, comboAction(u"Face Color:"_s) },
+        { u"Fader preset click"_s, 3,
+            [&](int repetition) {
+                const QString caption = repetition % 2 == 0 ? u"Quick Green"_s : u"Default Blue"_s;
+                QTest::mouseClick(findByName<QAbstractButton>(&designer, caption), Qt::LeftButton);
+            } },
+        { u"Fader gradient pick"_s, 3,
+            [&](int repetition) {
+                const QRect area = gamma->gradientRect();
+                const QPoint point(area.center().x(),
+                    area.top() + (repetition % 2 == 0 ? area.height() / 4 : area.height() * 3 / 4));
+                QTest::mouseClick(gamma, Qt::LeftButton, {}, point);
+            } },
+        { u"Blinker colour"_s, 4, comboAction(u"1:"_s) },
+        { u"Blinker count"_s, 4,
+            [&](int repetition) {
+                QTest::keyClick(count, repetition % 2 == 0 ? Qt::Key_Up : Qt::Key_Down);
+            } },
+        { u"Preview colour"_s, 0, comboAction(u"Background:"_s) },
+    };
+
+    QJsonArray documents;
+    int documentIndex = 1;
+    for (const Action &action : actions) {
+        pages->setCurrentIndex(action.page);
+        waitForLoad(view, 2000);
+        settle(200);
+
+        QJsonArray times;
+        int writes = 0;
+        const int navigationsBefore = view->navigationCount();
+        const int rebuildsBefore = document.rebuildCount();
+        const auto counter = QObject::connect(
+            &document, &StyleDocument::previewWritten, qApp, [&writes] { ++writes; });
+        for (int repetition = 0; repetition < repetitions; ++repetition) {
+            QElapsedTimer timer;
+            timer.start();
+            action.perform(repetition);
+            if (!waitForLoad(view))
+                qFatal("%s: the preview did not load", qPrintable(action.name));
+            times.append(elapsedMs(timer));
+            settle(30); // a late second navigation would show here
+
+            const QString path = floorDocumentPath(documentIndex++);
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(LineText::toLocal8Bit(document.Memo2().text()));
+            documents.append(path);
+        }
+        QObject::disconnect(counter);
+        emit({ { u"action"_s, action.name }, { u"ms"_s, times },
+            { u"writes"_s, double(writes) / repetitions },
+            { u"navigations"_s, double(view->navigationCount() - navigationsBefore) / repetitions },
+            { u"rebuilds"_s, double(document.rebuildCount() - rebuildsBefore) / repetitions },
+            { u"documents"_s, documents } });
+        documents = QJsonArray();
+    }
+
+    // Idle in a CSS mode: our own timers, and CPU time over a quiet stretch.
+    pages->setCurrentIndex(0);
+    waitForLoad(view, 2000);
+    settle(1500);
+    int timers = 0;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        timers += QAbstractEventDispatcher::instance()->registeredTimers(widget).size();
+        for (QObject *child : widget->children())
+            timers += QAbstractEventDispatcher::instance()->registeredTimers(child).size();
+    }
+    const qint64 cpuBefore = cpuTimeWithHelpersMs();
+    QElapsedTimer idle;
+    idle.start();
+    settle(3000);
+    const double cpuPercent
+        = 100.0 * double(cpuTimeWithHelpersMs() - cpuBefore) / double(idle.elapsed());
+
+    emit({ { u"idleTimers"_s, timers }, { u"idleCpuPercent"_s, cpuPercent },
+        { u"memoryKiB"_s, double(peakMemoryKiB(true)) } });
+    return 0;
+}
+
+// ---- child: the same documents in a bare view ----------------------------------------------
+
+int runFloorActions(const QString &manifestPath)
+{
+    QFile manifest(manifestPath);
+    if (!manifest.open(QIODevice::ReadOnly))
+        qFatal("no manifest");
+    const QJsonArray actions = QJsonDocument::fromJson(manifest.readAll()).array();
+
+    QWebEngineView view;
+    view.resize(previewSize);
+    view.show();
+    view.load(QUrl::fromLocalFile(floorDocumentPath(0)));
+    waitForLoad(&view);
+    settle(300);
+
+    for (const QJsonValue &value : actions) {
+        const QJsonObject action = value.toObject();
+        QJsonArray times;
+        for (const QJsonValue &path : action.value(u"documents"_s).toArray()) {
+            QElapsedTimer timer;
+            timer.start();
+            view.load(QUrl::fromLocalFile(path.toString()));
+            if (!waitForLoad(&view))
+                qFatal("floor: the document did not load");
+            times.append(elapsedMs(timer));
+            settle(30);
+        }
+        emit({ { u"action"_s, action.value(u"action"_s) }, { u"ms"_s, times } });
+    }
+    emit({ { u"memoryKiB"_s, double(peakMemoryKiB(true)) } });
+    return 0;
+}
+
+// ---- parent: runs the children and prints the table ----------------------------------------
+
+struct ChildRun
+{
+    QList<QJsonObject> lines;
+    // Milliseconds from the child's start to each event it announced.
+    QHash<QString, double> eventTimes;
+};
+
+ChildRun runChild(const QStringList &arguments)
+{
+    ChildRun run;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    QByteArray pending;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [&] {
+        const double now = elapsedMs(timer);
+        pending += process.readAllStandardOutput();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QJsonObject line = QJsonDocument::fromJson(pending.left(end)).object();
+            pending.remove(0, end + 1);
+            if (line.contains(u"event"_s)
+                && !run.eventTimes.contains(line.value(u"event"_s).toString()))
+                run.eventTimes.insert(line.value(u"event"_s).toString(), now);
+            run.lines.append(line);
+        }
+    });
+    timer.start();
+    process.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!process.waitForStarted())
+        qFatal("cannot start %s", qPrintable(arguments.join(u' ')));
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        qFatal("child %s failed", qPrintable(arguments.join(u' ')));
+    return run;
+}
+
+double percentile(QList<double> values, double fraction)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const double position = fraction * double(values.size() - 1);
+    const auto lower = qsizetype(position);
+    const qsizetype upper = std::min(lower + 1, values.size() - 1);
+    return values[lower] + (values[upper] - values[lower]) * (position - double(lower));
+}
+
+QList<double> toList(const QJsonArray &array)
+{
+    QList<double> values;
+    for (const QJsonValue &value : array)
+        values.append(value.toDouble());
+    return values;
+}
+
+QString row(const QStringList &cells)
+{
+    return u"| "_s + cells.join(u" | "_s) + u" |"_s;
+}
+
+QString ms(double value)
+{
+    return QString::number(value, 'f', 1);
+}
+
+int runParent(int repetitions, int starts)
+{
+    QTextStream out(stdout);
+    QStringList budget;
+    const auto check = [&budget](bool pass, const QString &line) {
+        budget.append(u"- "_s + (pass ? u"pass"_s : u"MISS"_s) + u": "_s + line);
+    };
+
+    // User actions first: they also leave the start document for the bare start-up.
+    const ChildRun program = runChild(
+        { u"--child"_s, u"actions-program"_s, u"--repetitions"_s, QString::number(repetitions) });
+    QJsonArray manifest;
+    QJsonObject programSummary;
+    for (const QJsonObject &line : program.lines) {
+        if (line.contains(u"action"_s))
+            manifest.append(line);
+        else
+            programSummary = line;
+    }
+    const QString manifestPath = QDir(documentFolder()).filePath(u"floor-manifest.json"_s);
+    {
+        QFile file(manifestPath);
+        file.open(QIODevice::WriteOnly);
+        file.write(QJsonDocument(manifest).toJson());
+    }
+    const ChildRun floor
+        = runChild({ u"--child"_s, u"actions-floor"_s, u"--manifest"_s, manifestPath });
+    QHash<QString, QList<double>> floorTimes;
+    double floorMemory = 0;
+    for (const QJsonObject &line : floor.lines) {
+        if (line.contains(u"action"_s))
+            floorTimes.insert(
+                line.value(u"action"_s).toString(), toList(line.value(u"ms"_s).toArray()));
+        else
+            floorMemory = line.value(u"memoryKiB"_s).toDouble();
+    }
+
+    // Start-up, alternating program and bare engine.
+    QList<double> shown, loaded, floorShown, floorLoaded;
+    for (int i = 0; i < starts; ++i) {
+        const ChildRun ours = runChild({ u"--child"_s, u"startup-program"_s });
+        shown.append(ours.eventTimes.value(u"shown"_s));
+        loaded.append(ours.eventTimes.value(u"loaded"_s));
+        const ChildRun bare = runChild({ u"--child"_s, u"startup-floor"_s });
+        floorShown.append(bare.eventTimes.value(u"shown"_s));
+        floorLoaded.append(bare.eventTimes.value(u"loaded"_s));
+    }
+
+    out << "Tarnix Quendrel benchmark: " << repetitions << " repetitions per action, " << starts
+        << " starts; times in ms (median / 90th percentile)\n\n";
+    out << row({ u"measure"_s, u"ours median"_s, u"ours p90"_s, u"floor median"_s, u"floor p90"_s,
+        u"ours / floor"_s, u"writes"_s, u"navigations"_s, u"literal rebuilds"_s })
+        << '\n'
+        << row({ u"---"_s, u"---:"_s, u"---:"_s, u"---:"_s, u"---:"_s, u"---:"_s, u"---:"_s,
+               u"---:"_s, u"---:"_s })
+        << '\n';
+    const double startShownRatio = percentile(shown, 0.5) / percentile(floorShown, 0.5);
+    const double startLoadedRatio = percentile(loaded, 0.5) / percentile(floorLoaded, 0.5);
+    out << row({ u"start to window shown"_s, ms(percentile(shown, 0.5)), ms(percentile(shown, 0.9)),
+        ms(percentile(floorShown, 0.5)), ms(percentile(floorShown, 0.9)),
+        QString::number(startShownRatio, 'f', 2), u""_s, u""_s, u""_s })
+        << '\n';
+    out << row({ u"start to first preview loaded"_s, ms(percentile(loaded, 0.5)),
+        ms(percentile(loaded, 0.9)), ms(percentile(floorLoaded, 0.5)),
+        ms(percentile(floorLoaded, 0.9)), QString::number(startLoadedRatio, 'f', 2), u""_s, u""_s,
+        u""_s })
+        << '\n';
+
+    bool oneWrite = true;
+    bool fastActions = true;
+    for (const QJsonValue &value : manifest) {
+        const QJsonObject action = value.toObject();
+        const QString name = action.value(u"action"_s).toString();
+        const QList<double> ours = toList(action.value(u"ms"_s).toArray());
+        const QList<double> bare = floorTimes.value(name);
+        const double ratio = percentile(ours, 0.5) / percentile(bare, 0.5);
+        const double writes = action.value(u"writes"_s).toDouble();
+        const double navigations = action.value(u"navigations"_s).toDouble();
+        oneWrite = oneWrite && writes == 1.0 && navigations == 1.0;
+        fastActions = fastActions && ratio <= 1.2;
+        out << row({ name + u" to preview loaded"_s, ms(percentile(ours, 0.5)),
+            ms(percentile(ours, 0.9)), ms(percentile(bare, 0.5)), ms(percentile(bare, 0.9)),
+            QString::number(ratio, 'f', 2), QString::number(writes, 'g', 3),
+            QString::number(navigations, 'g', 3),
+            QString::number(action.value(u"rebuilds"_s).toDouble(), 'g', 3) })
+            << '\n';
+    }
+
+    const double memory = programSummary.value(u"memoryKiB"_s).toDouble();
+    out << row({ u"peak resident memory, program + browser processes (MiB)"_s, ms(memory / 1024),
+        u""_s, ms(floorMemory / 1024), u""_s, QString::number(memory / floorMemory, 'f', 2), u""_s,
+        u""_s, u""_s })
+        << '\n';
+    const double idleCpu = programSummary.value(u"idleCpuPercent"_s).toDouble();
+    const int idleTimers = programSummary.value(u"idleTimers"_s).toInt();
+    out << "\nIdle in Standard 3D: " << idleTimers << " timers of our own, "
+        << QString::number(idleCpu, 'f', 2) << "% CPU (program and browser processes)\n\n";
+
+    check(oneWrite, u"one preview file write and one navigation per user action"_s);
+    check(fastActions, u"action to preview loaded at most 1.2 x the floor (median)"_s);
+    check(startLoadedRatio <= 1.3, u"start to first preview loaded at most 1.3 x the floor"_s);
+    check(idleTimers == 0 && idleCpu < 1.0, u"no CPU use while idle in a CSS mode"_s);
+    check(memory <= floorMemory + 40 * 1024, u"memory at most the floor plus 40 MiB"_s);
+    out << "Budget:\n" << budget.join(u'\n') << '\n';
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const auto option = [&](const QString &name, const QString &fallback) {
+        const qsizetype at = arguments.indexOf(name);
+        return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
+    };
+    const QString child = option(u"--child"_s, QString());
+    const int repetitions = option(u"--repetitions"_s, u"30"_s).toInt();
+
+    if (child == u"startup-program")
+        return runProgramStartup();
+    if (child == u"startup-floor")
+        return runFloorStartup();
+    if (child == u"actions-program")
+        return runProgramActions(repetitions);
+    if (child == u"actions-floor")
+        return runFloorActions(option(u"--manifest"_s, QString()));
+    return runParent(repetitions, option(u"--starts"_s, u"10"_s).toInt());
+}
