@@ -1,0 +1,45 @@
+#include "GradientBand.h"
+
+#include <QPainter>
+
+GradientBand::GradientBand(const QString &text, const QColor &startColor, QWidget *parent)
+    : QWidget(parent)
+    , caption(text)
+    , startColor(startColor)
+{
+    setAccessibleName(text);
+}
+
+QColor GradientBand::stepColor(int step) const
+{
+    const QColor end(Qt::white);
+    const auto mix = [step](int from, int to) { return from + (to - from) * step / (steps - 1); };
+    return QColor(mix(startColor.red(), end.red()), mix(startColor.green(), end.green()),
+        mix(startColor.blue(), end.blue()));
+}
+
+QSize GradientBand::sizeHint() const
+{
+    return QSize(fontMetrics().horizontalAdvance(caption) + 24, fontMetrics().height() + 14);
+}
+
+void GradientBand::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), stepColor(0));
+
+    // Each step is an ellipse a little smaller than the last, the first one just inside the
+    // band, so the rim along the edges and in the corners keeps the starting colour.
+    const QPointF centre = QRectF(rect()).center();
+    const double rimX = width() / 2.0;
+    const double rimY = height() / 2.0;
+    painter.setPen(Qt::NoPen);
+    for (int step = 1; step < steps; ++step) {
+        const double scale = 1.0 - double(step) / steps;
+        painter.setBrush(stepColor(step));
+        painter.drawEllipse(centre, rimX * scale, rimY * scale);
+    }
+
+    painter.setPen(QColor(0x00, 0x00, 0x80));
+    painter.drawText(rect(), Qt::AlignCenter, caption);
+}

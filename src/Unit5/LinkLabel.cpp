@@ -1,0 +1,79 @@
+#include "LinkLabel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int iconSpacing = 4;
+}
+
+LinkLabel::LinkLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    setAccessibleName(text.trimmed());
+}
+
+void LinkLabel::setIcon(const QPixmap &pixmap)
+{
+    icon = pixmap;
+    const QSize iconSize = icon.deviceIndependentSize().toSize();
+    setContentsMargins(icon.isNull() ? 0 : iconSize.width() + iconSpacing, 0, 0, 0);
+    setMinimumHeight(iconSize.height());
+    update();
+}
+
+void LinkLabel::setHovered(bool on)
+{
+    if (hovered == on)
+        return;
+    hovered = on;
+    QFont underlined = font();
+    underlined.setUnderline(on);
+    setFont(underlined);
+}
+
+void LinkLabel::enterEvent(QEnterEvent *event)
+{
+    setHovered(true);
+    QLabel::enterEvent(event);
+}
+
+void LinkLabel::leaveEvent(QEvent *event)
+{
+    setHovered(false);
+    pressed = false;
+    QLabel::leaveEvent(event);
+}
+
+void LinkLabel::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        pressed = true;
+        event->accept();
+        return;
+    }
+    QLabel::mousePressEvent(event);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && pressed) {
+        pressed = false;
+        event->accept();
+        // Like a button: the click counts only when released over the label.
+        if (rect().contains(event->position().toPoint()))
+            emit clicked();
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+void LinkLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (icon.isNull())
+        return;
+    QPainter painter(this);
+    const QSize iconSize = icon.deviceIndependentSize().toSize();
+    painter.drawPixmap(QPoint(0, (height() - iconSize.height()) / 2), icon);
+}

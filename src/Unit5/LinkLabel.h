@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+
+// A line of text that underlines itself while the mouse is over it, optionally with a small
+// icon in front. It reports a click; whether a click does anything is up to its owner.
+class LinkLabel : public QLabel
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LinkLabel)
+
+public:
+    explicit LinkLabel(const QString &text, QWidget *parent = nullptr);
+
+    void setIcon(const QPixmap &icon);
+    bool isHovered() const { return hovered; }
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void setHovered(bool on);
+
+    QPixmap icon;
+    bool hovered = false;
+    bool pressed = false;
+};

@@ -1,0 +1,167 @@
+#include "TForm5.h"
+
+#include "GradientBand.h"
+#include "LinkLabel.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString makerName = u"Orrinvale Softworks"_s;
+const QString productPage = u"http://www.orrinvale.example.com/quendrel/"_s;
+const QString makerMail = u"support@orrinvale.example.com"_s;
+const QString makerWeb = u"http://www.orrinvale.example.com"_s;
+
+QColor linkBlue()
+{
+    return QColor(0x00, 0x00, 0xFF);
+}
+
+QColor navy()
+{
+    return QColor(0x00, 0x00, 0x80);
+}
+
+void setTextColor(QWidget *widget, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+// Adjusts the widget's inherited font by a number of points, and makes it bold if asked.
+void setFontStyle(QWidget *widget, qreal pointDelta, bool bold)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(font.pointSizeF() + pointDelta);
+    font.setBold(bold);
+    widget->setFont(font);
+}
+
+QLabel *pictureLabel(const QString &path, const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(QPixmap(path));
+    label->setFixedSize(label->pixmap().size());
+    label->setAccessibleName(name);
+    return label;
+}
+
+} // namespace
+
+TForm5::TForm5(QWidget *parent)
+    : QDialog(parent)
+    , productName(new LinkLabel(u"Tarnix Quendrel"_s, this))
+    , version(new LinkLabel(u"v.1.9"_s, this))
+    , siteAddress(new LinkLabel(productPage, this))
+    , contactMail(new LinkLabel(u"E-mail: "_s + makerMail, this))
+    , contactWeb(new LinkLabel(u"Web: "_s + makerWeb, this))
+    , closeLabel(new LinkLabel(u"Close "_s, this))
+    , legal(new QLabel(this))
+    , rights(new GradientBand(
+          u"\u00A9 2002-2005 "_s + makerName + u". All rights reserved."_s, accentColor(), this))
+{
+    setWindowTitle(u"About Tarnix Quendrel"_s);
+    setModal(true);
+    setFixedSize(416, 341);
+    QPalette panel = palette();
+    panel.setColor(QPalette::Window, accentColor());
+    setPalette(panel);
+    setAutoFillBackground(true);
+
+    auto *strip = pictureLabel(u":/unit5/strip.png"_s, QString(), this);
+    strip->setFixedSize(56, 341);
+    strip->setScaledContents(true);
+    auto *icon = pictureLabel(u":/unit5/quendrel-48.png"_s, u"Tarnix Quendrel icon"_s, this);
+    auto *contactIcon = pictureLabel(u":/unit5/contact.png"_s, u"Contact"_s, this);
+
+    for (LinkLabel *label : { productName, version, closeLabel }) {
+        setTextColor(label, linkBlue());
+        setFontStyle(label, 0, true);
+    }
+    setFontStyle(productName, 5, true);
+    for (LinkLabel *label : { siteAddress, contactMail, contactWeb })
+        setTextColor(label, navy());
+
+    auto *siteLine = new QLabel(u"Visit "_s + makerName + u" on the web:"_s, this);
+    setFontStyle(siteLine, 0, true);
+
+    legal->setText(u"Warning: this program is protected by copyright law and international "
+                   "agreements. Copying or passing on this program, or any part of it, without "
+                   "the written consent of "_s
+        + makerName + u" is not allowed and will be pursued to the full extent the law permits."_s);
+    legal->setWordWrap(true);
+    setFontStyle(legal, -1, false);
+    setTextColor(legal, QColor(0x40, 0x40, 0x40));
+
+    setFontStyle(rights, -1, false);
+    rights->setFixedHeight(30);
+
+    closeLabel->setIcon(QPixmap(u":/unit5/close.png"_s));
+    closeLabel->setCursor(Qt::PointingHandCursor);
+    connect(closeLabel, &LinkLabel::clicked, this, &QDialog::accept);
+
+    // Product name and version beside the icon.
+    auto *title = new QVBoxLayout;
+    title->setSpacing(0);
+    title->addWidget(productName, 0, Qt::AlignLeft);
+    title->addWidget(version, 0, Qt::AlignLeft);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    header->addWidget(icon, 0, Qt::AlignTop);
+    header->addLayout(title);
+    header->addStretch();
+
+    auto *site = new QVBoxLayout;
+    site->setSpacing(1);
+    site->addWidget(siteLine);
+    site->addWidget(siteAddress, 0, Qt::AlignLeft);
+
+    auto *contactLines = new QVBoxLayout;
+    contactLines->setSpacing(1);
+    contactLines->addWidget(contactMail, 0, Qt::AlignLeft);
+    contactLines->addWidget(contactWeb, 0, Qt::AlignLeft);
+    auto *contact = new QHBoxLayout;
+    contact->setSpacing(8);
+    contact->addWidget(contactIcon, 0, Qt::AlignVCenter);
+    contact->addLayout(contactLines);
+    contact->addStretch();
+
+    auto *footer = new QHBoxLayout;
+    footer->addStretch();
+    footer->addWidget(closeLabel);
+
+    auto *content = new QVBoxLayout;
+    content->setContentsMargins(14, 12, 12, 8);
+    content->setSpacing(8);
+    content->addLayout(header);
+    content->addLayout(site);
+    content->addLayout(contact);
+    content->addStretch();
+    content->addWidget(legal);
+    content->addStretch();
+    content->addWidget(rights);
+    content->addLayout(footer);
+
+    auto *root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(strip);
+    root->addLayout(content);
+}
+
+QIcon TForm5::programIcon()
+{
+    QIcon icon;
+    for (int size : { 16, 32, 48, 64 })
+        icon.addFile(u":/unit5/quendrel-%1.png"_s.arg(size), QSize(size, size));
+    return icon;
+}
+
+QColor TForm5::accentColor()
+{
+    return QColor(0xD6, 0xDF, 0xF7);
+}
