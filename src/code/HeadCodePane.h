@@ -1,0 +1,26 @@
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+#include <QStringList>
+
+// The head code pane of the viewer and the editor: JavaScript colouring with identifiers in
+// navy, a fixed-pitch font on white, no gutter.
+class HeadCodePane : public QsciScintilla
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HeadCodePane)
+
+public:
+    explicit HeadCodePane(QWidget *parent = nullptr);
+
+    // The pane's lines as the editor shows them, without their line breaks. An empty pane is
+    // one empty line.
+    QStringList paneLines() const;
+    // The pane's lines each followed by CR LF.
+    QString linesText() const;
+
+    // Shows the lines one below the other, with no line break after the last.
+    void setPaneLines(const QStringList &lines);
+
+    static QStringList splitPaneText(const QString &text);
+};

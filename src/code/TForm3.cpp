@@ -1,0 +1,231 @@
+#include "TForm3.h"
+
+#include "DownLeftArrow.h"
+#include "HeadCodePane.h"
+#include "HintText.h"
+#include "StyleDocument.h"
+#include "TColor.h"
+#include "TJvAppearingLabel.h"
+
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr TColor accent = 0xF7DFD6;
+
+// The labels that draw the HTML page around the code, in the code's own fixed-pitch font.
+QLabel *sketchLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return label;
+}
+
+QFrame *strip(QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+    return frame;
+}
+
+} // namespace
+
+QColor TForm3::accentColor()
+{
+    return QColor(redOf(accent), greenOf(accent), blueOf(accent));
+}
+
+TForm3::TForm3(StyleDocument &document, QWidget *parent)
+    : QDialog(parent)
+    , m_document(document)
+    , m_headPane(new HeadCodePane(this))
+    , m_bodyField(new QLineEdit(this))
+    , m_bodyStrip(strip(this))
+    , m_bodyEndStrip(strip(this))
+    , m_headHint(new TJvAppearingLabel(
+          u"Copy and paste this code \r\nbetween <head> and \r\n</head> tags of target\r\nHTML page"_s,
+          this))
+    , m_bodyHint(
+          new TJvAppearingLabel(u"Copy and paste this code \r\ninto <body ...> tag of\r\ntarget "
+                                u"page, BEFORE\r\nthe closing bracket"_s,
+              this))
+    , m_editorHint(new TJvAppearingLabel(
+          u"Create new or open some existing file in\r\ninternal HTML editor to add code"_s, this))
+    , m_headArrow(new DownLeftArrow(this))
+    , m_bodyArrow(new DownLeftArrow(this))
+    , m_copyHeadButton(new QPushButton(u"Copy to Clipboard"_s, this))
+    , m_copyBodyButton(new QPushButton(u"Copy to Clipboard"_s, this))
+    , m_openEditorButton(new QPushButton(u"Open Internal HTML Editor"_s, this))
+    , m_closeButton(new QPushButton(u"Close"_s, this))
+{
+    setWindowTitle(u"Source Code Viewer"_s);
+    setWindowFlags(
+        Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    QPalette accentPalette = palette();
+    accentPalette.setColor(QPalette::Window, accentColor());
+    setPalette(accentPalette);
+    setAutoFillBackground(true);
+
+    // Left: the page sketch around the code.
+    auto *headBox
+        = new QGroupBox(u"<!-- must be placed in <head> part of HTML document -->"_s, this);
+    auto *headBoxLayout = new QVBoxLayout(headBox);
+    headBoxLayout->setContentsMargins(6, 4, 6, 6);
+    headBoxLayout->addWidget(m_headPane);
+
+    auto *bodyRow = new QHBoxLayout;
+    bodyRow->setSpacing(2);
+    bodyRow->addWidget(sketchLabel(u"<body "_s, m_bodyStrip));
+    bodyRow->addWidget(m_bodyField, 1);
+    bodyRow->addWidget(sketchLabel(u">"_s, m_bodyStrip));
+    m_bodyField->setParent(m_bodyStrip);
+    m_bodyField->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto *bodyStripLayout = new QVBoxLayout(m_bodyStrip);
+    bodyStripLayout->setContentsMargins(6, 2, 6, 4);
+    bodyStripLayout->setSpacing(2);
+    bodyStripLayout->addWidget(sketchLabel(u"       . . . \r\n      </head>"_s, m_bodyStrip));
+    bodyStripLayout->addLayout(bodyRow);
+
+    auto *bodyEndLayout = new QVBoxLayout(m_bodyEndStrip);
+    bodyEndLayout->setContentsMargins(6, 2, 6, 2);
+    bodyEndLayout->addWidget(sketchLabel(u"    . . .\r\n   </body>\r\n</html>"_s, m_bodyEndStrip));
+
+    auto *editorBox = new QGroupBox(this);
+    auto *editorBoxLayout = new QHBoxLayout(editorBox);
+    editorBoxLayout->setContentsMargins(6, 4, 6, 4);
+    editorBoxLayout->addWidget(m_openEditorButton);
+    editorBoxLayout->addSpacing(8);
+    editorBoxLayout->addWidget(m_editorHint, 1);
+
+    auto *left = new QVBoxLayout;
+    left->setSpacing(4);
+    left->addWidget(sketchLabel(u"<html>\r\n      <head>"_s, this));
+    left->addWidget(headBox, 1);
+    left->addWidget(m_bodyStrip);
+    left->addWidget(m_bodyEndStrip);
+    left->addWidget(editorBox);
+
+    // Right: what to do with each part, and the copy buttons.
+    HintText::apply(*m_copyHeadButton, u"Copy <head> code to clipboard"_s);
+    HintText::apply(*m_copyBodyButton, u"Copy <body> code to clipboard"_s);
+    auto *right = new QVBoxLayout;
+    right->setSpacing(4);
+    right->addSpacing(24);
+    right->addWidget(m_headHint);
+    right->addWidget(m_headArrow);
+    right->addWidget(m_copyHeadButton);
+    right->addStretch(1);
+    right->addWidget(m_bodyHint);
+    right->addWidget(m_bodyArrow);
+    right->addWidget(m_copyBodyButton);
+    right->addSpacing(50);
+
+    auto *content = new QHBoxLayout;
+    content->setSpacing(10);
+    content->addLayout(left, 1);
+    content->addLayout(right);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(m_closeButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 8);
+    layout->addLayout(content, 1);
+    layout->addLayout(bottom);
+
+    m_openEditorButton->setAutoDefault(false);
+    m_copyHeadButton->setAutoDefault(false);
+    m_copyBodyButton->setAutoDefault(false);
+
+    connect(m_copyHeadButton, &QPushButton::clicked, this, &TForm3::copyHeadCode);
+    connect(m_copyBodyButton, &QPushButton::clicked, this, &TForm3::copyBodyAttribute);
+    connect(m_openEditorButton, &QPushButton::clicked, this, &TForm3::editorRequested);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    resize(637, 440);
+}
+
+QString TForm3::headCodeText() const
+{
+    return m_headPane->text();
+}
+
+QString TForm3::bodyAttributeText() const
+{
+    return m_bodyField->text();
+}
+
+QList<QWidget *> TForm3::bodyPart() const
+{
+    return { m_bodyStrip, m_bodyEndStrip, m_bodyHint, m_bodyArrow, m_copyBodyButton };
+}
+
+QList<TJvAppearingLabel *> TForm3::appearingLabels() const
+{
+    return { m_headHint, m_bodyHint, m_editorHint };
+}
+
+void TForm3::copyHeadCode()
+{
+    QGuiApplication::clipboard()->setText(m_headPane->linesText());
+}
+
+void TForm3::copyBodyAttribute()
+{
+    QGuiApplication::clipboard()->setText(m_bodyField->text());
+}
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        runShowSequence();
+}
+
+void TForm3::runShowSequence()
+{
+    for (TJvAppearingLabel *label : appearingLabels())
+        label->appear();
+
+    m_bodyField->clear();
+    m_bodyField->setText(m_document.Memo1().text());
+    m_bodyField->setCursorPosition(0);
+    setBodyPartEnabled(!m_bodyField->text().isEmpty());
+
+    // The generated code's own first and last lines are its <head> and </head>, which the
+    // sketch already shows; they give way to empty lines.
+    m_headPane->clear();
+    QStringList lines = m_document.head().lines();
+    if (lines.isEmpty())
+        lines.append(QString());
+    lines.first().clear();
+    lines.last().clear();
+    m_headPane->setPaneLines(lines);
+}
+
+void TForm3::setBodyPartEnabled(bool enabled)
+{
+    for (QWidget *widget : bodyPart())
+        widget->setEnabled(enabled);
+    QPalette fieldPalette = m_bodyField->palette();
+    if (enabled) {
+        fieldPalette = QPalette();
+    } else {
+        fieldPalette.setColor(QPalette::Base, accentColor());
+    }
+    m_bodyField->setPalette(fieldPalette);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class DownLeftArrow;
+class HeadCodePane;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class StyleDocument;
+class TJvAppearingLabel;
+
+// The source code viewer: the current head code and body attribute inside a sketch of an HTML
+// page, each with a button that copies it. Edits made here stay here; the internal editor reads
+// them when it opens.
+class TForm3 : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm3)
+
+public:
+    explicit TForm3(StyleDocument &document, QWidget *parent = nullptr);
+
+    QString headCodeText() const;
+    QString bodyAttributeText() const;
+
+    HeadCodePane &headCodePane() { return *m_headPane; }
+    QLineEdit &bodyAttributeField() { return *m_bodyField; }
+    QPushButton &copyHeadButton() { return *m_copyHeadButton; }
+    QPushButton &copyBodyButton() { return *m_copyBodyButton; }
+    QPushButton &openEditorButton() { return *m_openEditorButton; }
+    QPushButton &closeButton() { return *m_closeButton; }
+    // The part of the window that belongs to the body attribute; disabled while it is empty.
+    QList<QWidget *> bodyPart() const;
+    QList<TJvAppearingLabel *> appearingLabels() const;
+
+    static QColor accentColor();
+
+    // Clipboard texts: the head code is the pane's lines, each followed by CR LF, the empty
+    // first and last line included, so that it matches what the editor inserts.
+    void copyHeadCode();
+    void copyBodyAttribute();
+
+Q_SIGNALS:
+    void editorRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void runShowSequence();
+    void setBodyPartEnabled(bool enabled);
+
+    StyleDocument &m_document;
+    HeadCodePane *m_headPane;
+    QLineEdit *m_bodyField;
+    QFrame *m_bodyStrip;
+    QFrame *m_bodyEndStrip;
+    TJvAppearingLabel *m_headHint;
+    TJvAppearingLabel *m_bodyHint;
+    TJvAppearingLabel *m_editorHint;
+    DownLeftArrow *m_headArrow;
+    DownLeftArrow *m_bodyArrow;
+    QPushButton *m_copyHeadButton;
+    QPushButton *m_copyBodyButton;
+    QPushButton *m_openEditorButton;
+    QPushButton *m_closeButton;
+};

@@ -1,0 +1,502 @@
+#include "TForm4.h"
+
+#include "DownLeftArrow.h"
+#include "HeadCodePane.h"
+#include "HintText.h"
+#include "HtmlDocumentEditor.h"
+#include "HtmlTemplate.h"
+#include "LineText.h"
+#include "PreviewView.h"
+#include "TagSearch.h"
+#include "TForm3.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString captionStart = u"Internal HTML Editor - ["_s;
+// Shown as "HTML Files" and "All Files (*.*)"; the last one matches every file, with or
+// without a dot in its name.
+const QString fileFilter = u"HTML Files (*.htm *.html);;All Files (*.*) (*)"_s;
+
+QIcon editIcon(const QString &name)
+{
+    return QIcon(u":/edit/"_s + name + u".xpm"_s);
+}
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QString defaultFileDialogRun(QFileDialog &dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+TForm4::TForm4(TForm3 &viewer, QWidget *parent)
+    : QDialog(parent)
+    , m_viewer(viewer)
+    , m_runFileDialog(defaultFileDialogRun)
+    , m_menuBar(new QMenuBar(this))
+    , m_toolBar(new QToolBar(this))
+    , m_tabs(new QTabWidget(this))
+    , m_editor(new HtmlDocumentEditor(this))
+    , m_preview(new PreviewView(this))
+    , m_headPane(new HeadCodePane(this))
+    , m_bodyField(new QLineEdit(this))
+    , m_goToHeadButton(new QPushButton(u"Go to <head> tag"_s, this))
+    , m_goBeforeHeadEndButton(new QPushButton(u"Go before closing </head> tag"_s, this))
+    , m_goInsideBodyButton(new QPushButton(u"Go inside <body> tag"_s, this))
+    , m_insertHeadButton(new QPushButton(u"Insert ..."_s, this))
+    , m_insertBodyButton(new QPushButton(u"Insert ..."_s, this))
+    , m_closeButton(new QPushButton(u"Close"_s, this))
+{
+    setWindowTitle(u"Internal HTML Editor"_s);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+
+    buildToolBar();
+    buildMenus();
+
+    // Centre: the document in two views.
+    m_tabs->addTab(m_editor, editIcon(u"codeview"_s), u"Code View"_s);
+    m_tabs->addTab(m_preview, editIcon(u"preview"_s), u"Preview"_s);
+    auto *fileBox = new QGroupBox(u" HTML File: "_s, this);
+    auto *fileBoxLayout = new QVBoxLayout(fileBox);
+    fileBoxLayout->setContentsMargins(4, 4, 4, 4);
+    fileBoxLayout->addWidget(m_tabs);
+
+    auto *navigation = new QHBoxLayout;
+    navigation->setSpacing(3);
+    for (QPushButton *button : navigationButtons()) {
+        button->setAutoDefault(false);
+        navigation->addWidget(button);
+    }
+    navigation->addStretch(1);
+
+    auto *centre = new QVBoxLayout;
+    centre->addWidget(fileBox, 1);
+    centre->addLayout(navigation);
+
+    // Right column: the code to insert.
+    m_headPane->setFixedSize(156, 106);
+    HintText::apply(
+        *m_insertHeadButton, u"Isert <head> code to html file\r\n(where cursor is placed)"_s);
+    HintText::apply(
+        *m_insertBodyButton, u"Isert <body ...> code to html file\r\n(where cursor is placed)"_s);
+    m_insertHeadButton->setAutoDefault(false);
+    m_insertBodyButton->setAutoDefault(false);
+
+    auto *headInsertRow = new QHBoxLayout;
+    headInsertRow->addWidget(new DownLeftArrow(this));
+    headInsertRow->addWidget(m_insertHeadButton, 1);
+
+    auto *bodyRow = new QHBoxLayout;
+    bodyRow->setSpacing(2);
+    bodyRow->addWidget(plainLabel(u"<body "_s, this));
+    bodyRow->addWidget(m_bodyField, 1);
+    bodyRow->addWidget(plainLabel(u">"_s, this));
+    m_bodyField->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    auto *bodyInsertRow = new QHBoxLayout;
+    bodyInsertRow->addWidget(new DownLeftArrow(this));
+    bodyInsertRow->addWidget(m_insertBodyButton, 1);
+
+    auto *rightWidget = new QWidget(this);
+    rightWidget->setFixedWidth(173);
+    auto *right = new QVBoxLayout(rightWidget);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(4);
+    right->addWidget(plainLabel(
+        u"You must insert this code \r\nbetween <head> and \r\n</head> tags of target\r\nHTML page"_s,
+        this));
+    right->addWidget(m_headPane);
+    right->addLayout(headInsertRow);
+    right->addSpacing(12);
+    right->addWidget(plainLabel(
+        u"Insert this code into \r\n<body ...> tag of\r\ntarget page (BEFORE\r\nthe closing bracket)"_s,
+        this));
+    right->addLayout(bodyRow);
+    right->addLayout(bodyInsertRow);
+    right->addStretch(1);
+
+    auto *content = new QHBoxLayout;
+    content->setSpacing(4);
+    content->addLayout(centre, 1);
+    content->addWidget(rightWidget);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    m_closeButton->setAutoDefault(false);
+    bottom->addWidget(m_closeButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 6);
+    layout->setMenuBar(m_menuBar);
+    layout->addWidget(m_toolBar);
+    layout->addLayout(content, 1);
+    layout->addLayout(bottom);
+
+    connect(
+        m_goToHeadButton, &QPushButton::clicked, this, [this] { navigate(TagSearch::goToHead); });
+    connect(m_goBeforeHeadEndButton, &QPushButton::clicked, this,
+        [this] { navigate(TagSearch::goBeforeHeadEnd); });
+    connect(m_goInsideBodyButton, &QPushButton::clicked, this,
+        [this] { navigate(TagSearch::goInsideBody); });
+    connect(m_insertHeadButton, &QPushButton::clicked, this, &TForm4::insertHeadCode);
+    connect(m_insertBodyButton, &QPushButton::clicked, this, &TForm4::insertBodyAttribute);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &TForm4::tabChanged);
+    connect(m_editor, &HtmlDocumentEditor::clicked, this, [this] { setInsertEnabled(true); });
+
+    resize(651, 493);
+    startNewDocument();
+}
+
+void TForm4::buildToolBar()
+{
+    m_toolBar->setIconSize(QSize(16, 16));
+    const auto addTool = [this](const QString &icon, const QString &text, const QString &hint,
+                             void (TForm4::*command)()) {
+        QAction *action = m_toolBar->addAction(editIcon(icon), text);
+        action->setToolTip(HintText::toToolTip(hint));
+        action->setProperty("hint", hint);
+        connect(action, &QAction::triggered, this, command);
+    };
+    addTool(
+        u"new"_s, u"New"_s, u"Clear editor and create\r\nempty HTML file"_s, &TForm4::newDocument);
+    m_toolBar->addSeparator();
+    addTool(u"open"_s, u"Open"_s, u"Open existing HTML\r\nfile for editing"_s, &TForm4::openFile);
+    m_toolBar->addSeparator();
+    QAction *save = m_toolBar->addAction(editIcon(u"save"_s), u"Save"_s);
+    save->setToolTip(HintText::toToolTip(u"Save current file"_s));
+    save->setProperty("hint", u"Save current file"_s);
+    connect(save, &QAction::triggered, this, [this] { saveAs(); });
+    m_toolBar->addSeparator();
+    QAction *cut = m_toolBar->addAction(editIcon(u"cut"_s), u"Cut"_s);
+    cut->setToolTip(HintText::toToolTip(u"Cut Selected Text"_s));
+    cut->setProperty("hint", u"Cut Selected Text"_s);
+    connect(cut, &QAction::triggered, m_editor, &QsciScintilla::cut);
+    QAction *copy = m_toolBar->addAction(editIcon(u"copy"_s), u"Copy"_s);
+    copy->setToolTip(HintText::toToolTip(u"Copy Selected Text\r\nto clipboard"_s));
+    copy->setProperty("hint", u"Copy Selected Text\r\nto clipboard"_s);
+    connect(copy, &QAction::triggered, m_editor, &QsciScintilla::copy);
+    QAction *paste = m_toolBar->addAction(editIcon(u"paste"_s), u"Paste"_s);
+    paste->setToolTip(HintText::toToolTip(u"Paste clipboard content"_s));
+    paste->setProperty("hint", u"Paste clipboard content"_s);
+    connect(paste, &QAction::triggered, m_editor, &QsciScintilla::paste);
+}
+
+void TForm4::buildMenus()
+{
+    // Opening the "File" menu only opens it; New document is its own entry.
+    QMenu *file = m_menuBar->addMenu(u"File"_s);
+    QAction *newAction = file->addAction(editIcon(u"new"_s), u"New"_s);
+    connect(newAction, &QAction::triggered, this, &TForm4::newDocument);
+    QAction *openAction = file->addAction(editIcon(u"open"_s), u"Open"_s);
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(openAction, &QAction::triggered, this, &TForm4::openFile);
+    QAction *saveAsAction = file->addAction(editIcon(u"save"_s), u"Save As"_s);
+    saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(saveAsAction, &QAction::triggered, this, [this] { saveAs(); });
+    file->addSeparator();
+    // Ctrl+X stays with Cut; closing takes the usual Ctrl+W.
+    QAction *closeAction = file->addAction(u"Close Editor"_s);
+    closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    connect(closeAction, &QAction::triggered, this, &QDialog::reject);
+
+    QMenu *edit = m_menuBar->addMenu(u"Edit"_s);
+    QAction *cut = edit->addAction(editIcon(u"cut"_s), u"Cut"_s);
+    cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(cut, &QAction::triggered, m_editor, &QsciScintilla::cut);
+    QAction *copy = edit->addAction(editIcon(u"copy"_s), u"Copy"_s);
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(copy, &QAction::triggered, m_editor, &QsciScintilla::copy);
+    QAction *paste = edit->addAction(editIcon(u"paste"_s), u"Paste"_s);
+    paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(paste, &QAction::triggered, m_editor, &QsciScintilla::paste);
+    edit->addSeparator();
+    QAction *undo = edit->addAction(u"Undo"_s);
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(undo, &QAction::triggered, m_editor, &QsciScintilla::undo);
+    QAction *redo = edit->addAction(u"Redo"_s);
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    connect(redo, &QAction::triggered, m_editor, &QsciScintilla::redo);
+
+    QMenu *find = m_menuBar->addMenu(u"Find..."_s);
+    connect(find->addAction(u"Go to <HEAD> tag"_s), &QAction::triggered, this,
+        [this] { navigate(TagSearch::goToHead); });
+    connect(find->addAction(u"Go before closing </head> tag"_s), &QAction::triggered, this,
+        [this] { navigate(TagSearch::goBeforeHeadEnd); });
+    connect(find->addAction(u"Go to inside <body> tag"_s), &QAction::triggered, this,
+        [this] { navigate(TagSearch::goInsideBody); });
+}
+
+QList<QPushButton *> TForm4::navigationButtons() const
+{
+    return { m_goToHeadButton, m_goBeforeHeadEndButton, m_goInsideBodyButton };
+}
+
+QString TForm4::previewFileName()
+{
+    return u"tmp.tmp"_s;
+}
+
+void TForm4::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_headPane->setText(m_viewer.headCodeText());
+    m_bodyField->setText(m_viewer.bodyAttributeText());
+    m_bodyField->setCursorPosition(0);
+    // What the last showing left behind was settled when the window closed.
+    startNewDocument();
+}
+
+void TForm4::done(int result)
+{
+    if (!maybeSave())
+        return;
+    QDialog::done(result);
+}
+
+bool TForm4::isDocumentModified() const
+{
+    return m_editor->isModified() && m_editor->documentText() != m_savedText;
+}
+
+bool TForm4::maybeSave()
+{
+    if (!isDocumentModified())
+        return true;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    if (m_prompt) {
+        answer = m_prompt();
+    } else {
+        answer = QMessageBox::warning(this, u"Internal HTML Editor"_s,
+            u"The document has been modified.\nDo you want to save your changes?"_s,
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    }
+    switch (answer) {
+    case QMessageBox::Save:
+        return saveAs();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm4::newDocument()
+{
+    m_tabs->setCurrentIndex(codeViewTab);
+    if (!maybeSave())
+        return;
+    startNewDocument();
+}
+
+void TForm4::startNewDocument()
+{
+    m_tabs->setCurrentIndex(codeViewTab);
+    const QStringList lines
+        = HtmlTemplate::newDocumentLines(m_headPane->paneLines(), m_bodyField->text());
+    m_file.startUntitled();
+    setDocumentText(LineText::join(lines), LineText::lineBreak);
+}
+
+void TForm4::openFile()
+{
+    m_tabs->setCurrentIndex(codeViewTab);
+    if (!maybeSave())
+        return;
+    std::unique_ptr<QFileDialog> dialog(createOpenDialog());
+    const QString path = m_runFileDialog(*dialog);
+    dialog.reset();
+    if (path.isEmpty())
+        return;
+
+    // The document stays as it is until the whole file has been read.
+    QString text;
+    if (!m_file.load(path, text)) {
+        showFileError(u"Cannot open %1:\n%2"_s, path);
+        return;
+    }
+    setDocumentText(text, m_file.lineBreak());
+}
+
+bool TForm4::saveAs()
+{
+    std::unique_ptr<QFileDialog> dialog(createSaveDialog());
+    const QString path = m_runFileDialog(*dialog);
+    dialog.reset();
+    if (path.isEmpty())
+        return false;
+
+    const QString text = m_editor->documentText();
+    if (!m_file.saveAs(path, text)) {
+        showFileError(u"Cannot save %1:\n%2"_s, path);
+        return false;
+    }
+    m_savedText = text;
+    m_editor->setModified(false);
+    updateCaption();
+    return true;
+}
+
+QFileDialog *TForm4::createOpenDialog()
+{
+    auto *dialog = new QFileDialog(this, u"Open"_s);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(fileFilter);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    return dialog;
+}
+
+QFileDialog *TForm4::createSaveDialog()
+{
+    auto *dialog = new QFileDialog(this, u"Save As"_s);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(fileFilter);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setDefaultSuffix(u"htm"_s);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog->setOption(QFileDialog::ReadOnly, false);
+    dialog->setSizeGripEnabled(true);
+    if (!m_file.filePath().isEmpty())
+        dialog->selectFile(m_file.filePath());
+    return dialog;
+}
+
+void TForm4::setDocumentText(const QString &text, QStringView lineBreak)
+{
+    m_editor->loadDocument(text, lineBreak);
+    m_savedText = text;
+    updateCaption();
+}
+
+void TForm4::updateCaption()
+{
+    const QString path = m_file.filePath();
+    const QString shown = path.isEmpty()
+        ? u"Untitled"_s
+        : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    setWindowTitle(captionStart + shown + u']');
+}
+
+void TForm4::tabChanged(int index)
+{
+    if (index == previewTab) {
+        showPreview();
+    } else {
+        setNavigationEnabled(true);
+        setInsertEnabled(true);
+    }
+}
+
+void TForm4::showPreview()
+{
+    setNavigationEnabled(false);
+    setInsertEnabled(false);
+
+    QString folder = QDir::currentPath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    const QString path = folder + previewFileName();
+    if (!m_file.writeLines(path, m_editor->documentText())) {
+        showFileError(u"Cannot write %1:\n%2"_s, path);
+        return;
+    }
+    m_preview->navigateToUrl(QUrl::fromLocalFile(path));
+}
+
+void TForm4::setNavigationEnabled(bool enabled)
+{
+    for (QPushButton *button : navigationButtons())
+        button->setEnabled(enabled);
+}
+
+void TForm4::setInsertEnabled(bool enabled)
+{
+    m_insertHeadButton->setEnabled(enabled);
+    m_insertBodyButton->setEnabled(enabled);
+}
+
+void TForm4::navigate(const TagCommand &command)
+{
+    m_editor->setCursorPosition(0, 0);
+    const TagMatch match = TagSearch::find(m_editor->documentText(), command.searched);
+    if (!match.found) {
+        showPlainMessage(command.message.toString());
+    } else {
+        // Going through the editor's own replace makes the move one step of undo.
+        m_editor->beginUndoAction();
+        m_editor->selectTextRange(match.start, match.end);
+        m_editor->replaceSelectedText(m_editor->selectedText());
+        m_editor->endUndoAction();
+    }
+    m_editor->setCursorPosition(m_editor->caretLine(), 0);
+    m_editor->setFocus();
+}
+
+void TForm4::insertHeadCode()
+{
+    m_editor->beginUndoAction();
+    m_editor->replaceSelectedText(m_headPane->linesText());
+    m_editor->endUndoAction();
+    m_editor->setFocus();
+}
+
+void TForm4::insertBodyAttribute()
+{
+    m_editor->beginUndoAction();
+    m_editor->replaceSelectedText(m_bodyField->text());
+    m_editor->endUndoAction();
+    m_editor->setFocus();
+}
+
+void TForm4::showPlainMessage(const QString &message)
+{
+    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), message,
+        QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void TForm4::showFileError(const QString &what, const QString &path)
+{
+    QMessageBox box(QMessageBox::Warning, u"Internal HTML Editor"_s,
+        what.arg(QDir::toNativeSeparators(path), m_file.errorString()), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}

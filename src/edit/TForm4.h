@@ -1,0 +1,115 @@
+#pragma once
+
+#include "HtmlDocumentFile.h"
+
+#include <functional>
+#include <QDialog>
+#include <QList>
+#include <QMessageBox>
+
+class HeadCodePane;
+class HtmlDocumentEditor;
+class PreviewView;
+class QAction;
+class QFileDialog;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class TForm3;
+struct TagCommand;
+
+// The internal HTML editor: one page in a coloured editor, started from a template that carries
+// the viewer's code, with file commands, a browser preview, tag navigation and buttons that
+// insert the code at the caret.
+class TForm4 : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm4)
+
+public:
+    // Runs a file dialog and returns the chosen file, or an empty string when cancelled.
+    using FileDialogRunner = std::function<QString(QFileDialog &dialog)>;
+    // Asks what to do with unsaved edits: Save, Discard or Cancel.
+    using UnsavedChangesPrompt = std::function<QMessageBox::StandardButton()>;
+
+    static constexpr int codeViewTab = 0;
+    static constexpr int previewTab = 1;
+
+    explicit TForm4(TForm3 &viewer, QWidget *parent = nullptr);
+
+    // Commands.
+    void newDocument();
+    void openFile();
+    bool saveAs();
+    void navigate(const TagCommand &command);
+    void insertHeadCode();
+    void insertBodyAttribute();
+
+    // The two dialogs as openFile() and saveAs() run them.
+    QFileDialog *createOpenDialog();
+    QFileDialog *createSaveDialog();
+    void setFileDialogRunner(FileDialogRunner runner) { m_runFileDialog = std::move(runner); }
+    void setUnsavedChangesPrompt(UnsavedChangesPrompt prompt) { m_prompt = std::move(prompt); }
+
+    // True when the document differs from what it was when created, opened or last saved.
+    bool isDocumentModified() const;
+    // Asks about unsaved edits when there are some; false when the author cancelled.
+    bool maybeSave();
+
+    HtmlDocumentEditor &editor() { return *m_editor; }
+    HeadCodePane &headCodePane() { return *m_headPane; }
+    QLineEdit &bodyAttributeField() { return *m_bodyField; }
+    QTabWidget &tabs() { return *m_tabs; }
+    PreviewView &previewView() { return *m_preview; }
+    HtmlDocumentFile &documentFile() { return m_file; }
+    QMenuBar &menuBar() { return *m_menuBar; }
+    QToolBar &toolBar() { return *m_toolBar; }
+    QList<QPushButton *> navigationButtons() const;
+    QPushButton &insertHeadButton() { return *m_insertHeadButton; }
+    QPushButton &insertBodyButton() { return *m_insertBodyButton; }
+    QPushButton &closeButton() { return *m_closeButton; }
+
+    static QString previewFileName();
+
+public Q_SLOTS:
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void startNewDocument();
+    void setDocumentText(const QString &text, QStringView lineBreak);
+    void updateCaption();
+    void tabChanged(int index);
+    void showPreview();
+    void setNavigationEnabled(bool enabled);
+    void setInsertEnabled(bool enabled);
+    void showPlainMessage(const QString &message);
+    void showFileError(const QString &what, const QString &path);
+
+    TForm3 &m_viewer;
+    HtmlDocumentFile m_file;
+    QString m_savedText;
+    FileDialogRunner m_runFileDialog;
+    UnsavedChangesPrompt m_prompt;
+
+    QMenuBar *m_menuBar;
+    QToolBar *m_toolBar;
+    QTabWidget *m_tabs;
+    HtmlDocumentEditor *m_editor;
+    PreviewView *m_preview;
+    HeadCodePane *m_headPane;
+    QLineEdit *m_bodyField;
+    QPushButton *m_goToHeadButton;
+    QPushButton *m_goBeforeHeadEndButton;
+    QPushButton *m_goInsideBodyButton;
+    QPushButton *m_insertHeadButton;
+    QPushButton *m_insertBodyButton;
+    QPushButton *m_closeButton;
+};

@@ -1,0 +1,359 @@
+#include "GeneratorFixture.h"
+#include "HeadCodePane.h"
+#include "HintText.h"
+#include "TForm3.h"
+#include "TJvAppearingLabel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <Qsci/qscilexerjavascript.h>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocumentFragment>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Mode)
+
+namespace {
+
+const QString fadeScript
+    = u" <script language=\"JavaScript\">var sleeping = 13;var starting=2000050;var peep=70;var maxing=starting+peep;var i = starting; function fader(){  if (document.all){i+=1;if (i>maxing) {i=starting;}  document.body.style.scrollbarBaseColor = i;timer=setTimeout('fader()', sleeping );   }}</script>"_s;
+
+QStringList labelTexts(const QWidget &window)
+{
+    QStringList texts;
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        texts.append(label->text());
+    return texts;
+}
+
+} // namespace
+
+class TestCodeViewer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showSequence_data();
+    void showSequence();
+    void showSequence_runsOnEveryShow();
+    void edits_stayInTheViewer();
+    void copyHeadCode_data();
+    void copyHeadCode();
+    void copyBodyAttribute();
+    void hints_showTheirTags();
+    void labels_haveTheirTexts();
+    void labels_slideInWhenShown();
+    void openEditor_emitsRequest();
+    void close_endsTheWindow();
+    void headPane_lookAndLines();
+    void window_fitsItsSizeWithoutClipping();
+};
+
+void TestCodeViewer::showSequence_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QStringList>("paneLines");
+    QTest::addColumn<QString>("field");
+
+    QTest::newRow("css: standard 3D")
+        << Mode::Standard3D
+        << QStringList { QString(), u"   <style>"_s, u"       BODY {"_s,
+               u"              scrollbar-base-color:808080;"_s, u"            }"_s,
+               u"    </style>"_s, QString() }
+        << QString();
+    QTest::newRow("css: flat style")
+        << Mode::FlatStyle
+        << QStringList { QString(), u"   <style>"_s, u"       BODY {"_s,
+               u"              scrollbar-arrow-color:000000;"_s,
+               u"              scrollbar-3dlight-color:C0C0C0;"_s,
+               u"              scrollbar-face-color:C0C0C0;"_s,
+               u"              scrollbar-darkshadow-color:C0C0C0;"_s,
+               u"              scrollbar-track-color:FFFFFF;"_s,
+               u"              scrollbar-highlight-color:808080;"_s,
+               u"              scrollbar-shadow-color:808080;"_s, u"            }"_s,
+               u"    </style>"_s, QString() }
+        << QString();
+    QTest::newRow("script: fader")
+        << Mode::Fader << QStringList { QString(), fadeScript, QString() }
+        << u" onload=\"fader()\""_s;
+    // The blinker script is long; its lines are checked against the slot below.
+    QTest::newRow("script: blinker")
+        << Mode::Blinker << QStringList() << u" onload=\"blinker()\""_s;
+    QTest::newRow("edge: head is <head></head>")
+        << Mode::Start << QStringList { QString() } << QString();
+}
+
+void TestCodeViewer::showSequence()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QStringList, paneLines);
+    QFETCH(QString, field);
+
+    GeneratorFixture fixture;
+    fixture.generate(mode);
+    if (paneLines.isEmpty()) {
+        paneLines = fixture.document.head().lines();
+        QVERIFY(paneLines.size() > 3);
+        QCOMPARE(paneLines.first(), u" <head>"_s);
+        paneLines.first().clear();
+        paneLines.last().clear();
+    }
+
+    TForm3 viewer(fixture.document);
+    viewer.show();
+    QCOMPARE(viewer.headCodePane().paneLines(), paneLines);
+    QCOMPARE(viewer.headCodeText(), paneLines.join(u"\r\n"_s));
+    QCOMPARE(viewer.bodyAttributeText(), field);
+    QCOMPARE(viewer.headCodePane().lines(), int(paneLines.size()));
+
+    const bool bodyEnabled = !field.isEmpty();
+    for (QWidget *widget : viewer.bodyPart())
+        QCOMPARE(widget->isEnabled(), bodyEnabled);
+    QVERIFY(!viewer.bodyAttributeField().isEnabled() || bodyEnabled);
+    const QColor fieldColor = viewer.bodyAttributeField().palette().color(QPalette::Base);
+    if (bodyEnabled)
+        QCOMPARE(fieldColor, QApplication::palette().color(QPalette::Base));
+    else
+        QCOMPARE(fieldColor, QColor(0xD6, 0xDF, 0xF7));
+    // The head part stays usable either way.
+    QVERIFY(viewer.copyHeadButton().isEnabled());
+    QVERIFY(viewer.headCodePane().isEnabled());
+}
+
+void TestCodeViewer::showSequence_runsOnEveryShow()
+{
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Blinker);
+    TForm3 viewer(fixture.document);
+    viewer.show();
+    QVERIFY(viewer.copyBodyButton().isEnabled());
+    viewer.headCodePane().setText(u"edited"_s);
+    viewer.hide();
+
+    fixture.generate(Mode::Standard3D);
+    viewer.show();
+    QCOMPARE(viewer.bodyAttributeText(), QString());
+    QVERIFY(!viewer.copyBodyButton().isEnabled());
+    QCOMPARE(viewer.headCodePane().paneLines().size(), 7);
+    QCOMPARE(
+        viewer.headCodePane().paneLines().at(3), u"              scrollbar-base-color:808080;"_s);
+    viewer.hide();
+
+    fixture.generate(Mode::Fader);
+    viewer.show();
+    QCOMPARE(viewer.bodyAttributeText(), u" onload=\"fader()\""_s);
+    QVERIFY(viewer.copyBodyButton().isEnabled());
+    QCOMPARE(viewer.bodyAttributeField().palette().color(QPalette::Base),
+        QApplication::palette().color(QPalette::Base));
+}
+
+void TestCodeViewer::edits_stayInTheViewer()
+{
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Fader);
+    const QString head = fixture.document.head().text();
+    const QString memo1 = fixture.document.Memo1().text();
+    TForm3 viewer(fixture.document);
+    viewer.show();
+
+    viewer.headCodePane().setText(u"my own code"_s);
+    viewer.bodyAttributeField().setText(u" onload=\"mine()\""_s);
+    QCOMPARE(viewer.headCodeText(), u"my own code"_s);
+    QCOMPARE(viewer.bodyAttributeText(), u" onload=\"mine()\""_s);
+    QCOMPARE(fixture.document.head().text(), head);
+    QCOMPARE(fixture.document.Memo1().text(), memo1);
+}
+
+void TestCodeViewer::copyHeadCode_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("clipboard");
+
+    QTest::newRow("standard 3D: empty first and last line, ending in CR LF")
+        << Mode::Standard3D
+        << u"\r\n   <style>\r\n       BODY {\r\n              scrollbar-base-color:808080;\r\n"
+           u"            }\r\n    </style>\r\n\r\n"_s;
+    QTest::newRow("fader") << Mode::Fader << u"\r\n"_s + fadeScript + u"\r\n\r\n"_s;
+    QTest::newRow("<head></head>: one empty line") << Mode::Start << u"\r\n"_s;
+}
+
+void TestCodeViewer::copyHeadCode()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QString, clipboard);
+    GeneratorFixture fixture;
+    fixture.generate(mode);
+    TForm3 viewer(fixture.document);
+    viewer.show();
+    QGuiApplication::clipboard()->setText(u"before"_s);
+
+    QTest::mouseClick(&viewer.copyHeadButton(), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void TestCodeViewer::copyBodyAttribute()
+{
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Blinker);
+    TForm3 viewer(fixture.document);
+    viewer.show();
+    QGuiApplication::clipboard()->setText(u"before"_s);
+
+    QTest::mouseClick(&viewer.copyBodyButton(), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u" onload=\"blinker()\""_s);
+
+    // An edited field is copied as edited.
+    viewer.bodyAttributeField().setText(u" onload=\"x()\""_s);
+    QTest::mouseClick(&viewer.copyBodyButton(), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u" onload=\"x()\""_s);
+}
+
+void TestCodeViewer::hints_showTheirTags()
+{
+    GeneratorFixture fixture;
+    TForm3 viewer(fixture.document);
+    QCOMPARE(HintText::of(viewer.copyHeadButton()), u"Copy <head> code to clipboard"_s);
+    QCOMPARE(HintText::of(viewer.copyBodyButton()), u"Copy <body> code to clipboard"_s);
+    // What the tool tip shows keeps the tags that a rich text tool tip would swallow.
+    QCOMPARE(QTextDocumentFragment::fromHtml(viewer.copyHeadButton().toolTip()).toPlainText(),
+        u"Copy <head> code to clipboard"_s);
+    QCOMPARE(QTextDocumentFragment::fromHtml(viewer.copyBodyButton().toolTip()).toPlainText(),
+        u"Copy <body> code to clipboard"_s);
+}
+
+void TestCodeViewer::labels_haveTheirTexts()
+{
+    GeneratorFixture fixture;
+    TForm3 viewer(fixture.document);
+    QCOMPARE(viewer.windowTitle(), u"Source Code Viewer"_s);
+    QCOMPARE(viewer.windowType(), Qt::Tool);
+    const QStringList texts = labelTexts(viewer);
+    const QStringList expected {
+        u"<html>\r\n      <head>"_s,
+        u"       . . . \r\n      </head>"_s,
+        u"<body "_s,
+        u">"_s,
+        u"    . . .\r\n   </body>\r\n</html>"_s,
+        u"Create new or open some existing file in\r\ninternal HTML editor to add code"_s,
+        u"Copy and paste this code \r\nbetween <head> and \r\n</head> tags of target\r\nHTML page"_s,
+        u"Copy and paste this code \r\ninto <body ...> tag of\r\ntarget page, BEFORE\r\nthe closing bracket"_s,
+    };
+    for (const QString &text : expected)
+        QVERIFY2(texts.contains(text), qPrintable(text));
+    for (const QLabel *label : viewer.findChildren<QLabel *>())
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+
+    const auto boxes = viewer.findChildren<QGroupBox *>();
+    QVERIFY(std::any_of(boxes.begin(), boxes.end(), [](const QGroupBox *box) {
+        return box->title() == u"<!-- must be placed in <head> part of HTML document -->"_s;
+    }));
+    QCOMPARE(viewer.openEditorButton().text(), u"Open Internal HTML Editor"_s);
+    QCOMPARE(viewer.copyHeadButton().text(), u"Copy to Clipboard"_s);
+    QCOMPARE(viewer.copyBodyButton().text(), u"Copy to Clipboard"_s);
+    QCOMPARE(viewer.closeButton().text(), u"Close"_s);
+}
+
+void TestCodeViewer::labels_slideInWhenShown()
+{
+    GeneratorFixture fixture;
+    TForm3 viewer(fixture.document);
+    const auto labels = viewer.appearingLabels();
+    QCOMPARE(labels.size(), 3);
+    for (TJvAppearingLabel *label : labels) {
+        QVERIFY(!label->hasAppeared());
+        QVERIFY(!label->label().isVisible());
+    }
+
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    for (TJvAppearingLabel *label : labels)
+        QTRY_VERIFY(label->hasAppeared());
+    for (TJvAppearingLabel *label : labels) {
+        QVERIFY(label->label().isVisible());
+        QCOMPARE(label->label().geometry(), label->rect());
+    }
+
+    // Shown again, they slide in again.
+    viewer.hide();
+    viewer.show();
+    QVERIFY(!labels.first()->hasAppeared());
+    QTRY_VERIFY(labels.first()->hasAppeared());
+}
+
+void TestCodeViewer::openEditor_emitsRequest()
+{
+    GeneratorFixture fixture;
+    TForm3 viewer(fixture.document);
+    viewer.show();
+    QSignalSpy spy(&viewer, &TForm3::editorRequested);
+    QTest::mouseClick(&viewer.openEditorButton(), Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(viewer.isVisible());
+}
+
+void TestCodeViewer::close_endsTheWindow()
+{
+    GeneratorFixture fixture;
+    TForm3 viewer(fixture.document);
+    viewer.show();
+    QSignalSpy finished(&viewer, &QDialog::finished);
+    QTest::mouseClick(&viewer.closeButton(), Qt::LeftButton);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!viewer.isVisible());
+}
+
+void TestCodeViewer::headPane_lookAndLines()
+{
+    HeadCodePane pane;
+    auto *lexer = qobject_cast<QsciLexerJavaScript *>(pane.lexer());
+    QVERIFY(lexer);
+    QCOMPARE(lexer->color(QsciLexerJavaScript::Identifier), QColor(0x00, 0x00, 0x80));
+    QCOMPARE(lexer->paper(QsciLexerJavaScript::Default), QColor(Qt::white));
+    const QFontMetrics metrics(lexer->font(QsciLexerJavaScript::Identifier));
+    QCOMPARE(metrics.horizontalAdvance(u'i'), metrics.horizontalAdvance(u'W'));
+    for (int margin = 0; margin < pane.margins(); ++margin)
+        QCOMPARE(pane.marginWidth(margin), 0);
+
+    QCOMPARE(HeadCodePane::splitPaneText(QString()), QStringList { QString() });
+    QCOMPARE(HeadCodePane::splitPaneText(u"a\r\nb\nc\rd"_s),
+        (QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s }));
+    QCOMPARE(HeadCodePane::splitPaneText(u"a\r\n"_s), (QStringList { u"a"_s, QString() }));
+    pane.setPaneLines({ QString(), u"x"_s, QString() });
+    QCOMPARE(pane.text(), u"\r\nx\r\n"_s);
+    QCOMPARE(pane.linesText(), u"\r\nx\r\n\r\n"_s);
+}
+
+void TestCodeViewer::window_fitsItsSizeWithoutClipping()
+{
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Fader);
+    TForm3 viewer(fixture.document);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QCOMPARE(viewer.size(), QSize(637, 440));
+    const QSize minimum = viewer.layout()->minimumSize();
+    QVERIFY2(minimum.width() <= 637 && minimum.height() <= 440,
+        qPrintable(u"%1 x %2"_s.arg(minimum.width()).arg(minimum.height())));
+    for (const QWidget *child : viewer.findChildren<QWidget *>()) {
+        if (!child->isVisible() || child->parentWidget() != &viewer)
+            continue;
+        QVERIFY2(viewer.rect().contains(child->geometry()), qPrintable(child->objectName()));
+    }
+
+    for (TJvAppearingLabel *label : viewer.appearingLabels())
+        QTRY_VERIFY(label->hasAppeared());
+    const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS");
+    if (!shots.isEmpty())
+        QVERIFY(viewer.grab().save(shots + u"/code-viewer.png"_s));
+}
+
+QTEST_MAIN(TestCodeViewer)
+#include "tst_codeviewer.moc"

@@ -1,0 +1,371 @@
+#include "HtmlDocumentFile.h"
+#include "HtmlTemplate.h"
+#include "TagSearch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestEditCore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void find_data();
+    void find();
+    void commands_haveTheirTextsAndMessages();
+    void lineAt_countsEveryKindOfBreak();
+
+    void newDocument_template();
+
+    void decode_data();
+    void decode();
+    void loadThenSave_roundTrip_data();
+    void loadThenSave_roundTrip();
+    void load_tellsFirstLineBreak_data();
+    void load_tellsFirstLineBreak();
+    void loadUnreadable_keepsDocument_data();
+    void loadUnreadable_keepsDocument();
+    void saveUnwritable_keepsOldFile_data();
+    void saveUnwritable_keepsOldFile();
+    void save_replacesFileAndTakesItsPath();
+    void saveLatin1WithNewCharacters_writesUtf8();
+    void untitled_writesSystemEncoding();
+    void writeLines_endsEveryLineWithCrLf_data();
+    void writeLines_endsEveryLineWithCrLf();
+};
+
+void TestEditCore::find_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("searched");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("endLine");
+
+    const QString page
+        = u"<html>\r\n<head>\r\n<title>x</title></head>\r\n<body bgcolor=white>\r\n</body>"_s;
+    QTest::newRow("nominal: head start") << page << u"<head>"_s << true << 8 << 1;
+    QTest::newRow("nominal: head end on a title line") << page << u"</head"_s << true << 32 << 2;
+    QTest::newRow("nominal: body with attributes") << page << u"<body "_s << true << 41 << 3;
+    QTest::newRow("case: capital tags")
+        << u"<HTML>\n<HEAD>\n</HEAD>"_s << u"<head>"_s << true << 7 << 1;
+    QTest::newRow("case: mixed case") << u"x<HeAd>"_s << u"<head>"_s << true << 1 << 0;
+    QTest::newRow("order: tag in a comment comes first")
+        << u"<!-- <head> -->\n<head>"_s << u"<head>"_s << true << 5 << 0;
+    QTest::newRow("missing: body without attributes")
+        << u"<head></head>\r\n<body>\r\n</body>"_s << u"<body "_s << false << 0 << 0;
+    QTest::newRow("missing: empty document") << QString() << u"<head>"_s << false << 0 << 0;
+    QTest::newRow("breaks: LF lines") << u"a\nb\nc <head>"_s << u"<head>"_s << true << 6 << 2;
+    QTest::newRow("breaks: lone CR lines") << u"a\rb\rc <head>"_s << u"<head>"_s << true << 6 << 2;
+    QTest::newRow("breaks: mixed") << u"a\r\nb\rc\n<head>"_s << u"<head>"_s << true << 7 << 3;
+    QTest::newRow("text: match at the very end")
+        << u"<html>\r\n</head"_s << u"</head"_s << true << 8 << 1;
+}
+
+void TestEditCore::find()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, searched);
+    QFETCH(bool, found);
+    QFETCH(int, start);
+    QFETCH(int, endLine);
+
+    const TagMatch match = TagSearch::find(document, searched);
+    QCOMPARE(match.found, found);
+    QCOMPARE(TagSearch::caretLine(match), endLine);
+    if (found) {
+        QCOMPARE(match.start, start);
+        QCOMPARE(match.end, start + searched.size());
+        QCOMPARE(document.mid(match.start, match.end - match.start).toLower(), searched);
+        QCOMPARE(match.endLine, endLine);
+    }
+}
+
+void TestEditCore::commands_haveTheirTextsAndMessages()
+{
+    QCOMPARE(TagSearch::goToHead.searched, u"<head>");
+    QCOMPARE(TagSearch::goToHead.message, u"Can not find <HEAD> tag>");
+    QCOMPARE(TagSearch::goBeforeHeadEnd.searched, u"</head");
+    QCOMPARE(TagSearch::goBeforeHeadEnd.message, u"Can not find closing </HEAD> tag>");
+    QCOMPARE(TagSearch::goInsideBody.searched, u"<body ");
+    QCOMPARE(TagSearch::goInsideBody.message, u"Can not find <BODY> tag>");
+}
+
+void TestEditCore::lineAt_countsEveryKindOfBreak()
+{
+    const QString text = u"a\r\nb\nc\rd"_s;
+    QCOMPARE(TagSearch::lineAt(text, 0), 0);
+    QCOMPARE(TagSearch::lineAt(text, 1), 0); // on the CR of CR LF
+    QCOMPARE(TagSearch::lineAt(text, 3), 1);
+    QCOMPARE(TagSearch::lineAt(text, 5), 2);
+    QCOMPARE(TagSearch::lineAt(text, 7), 3);
+}
+
+void TestEditCore::newDocument_template()
+{
+    const QStringList head { QString(), u"   <style>"_s, QString() };
+    const QStringList lines = HtmlTemplate::newDocumentLines(head, u" onload=\"fader()\""_s);
+    const QStringList expected {
+        u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"_s,
+        u"<html>"_s,
+        u"<head>"_s,
+        u"<title>Untitled Document</title>"_s,
+        u"<meta http-equiv=\"Content-Type\" content=\"text/html\">"_s,
+        QString(),
+        u"   <style>"_s,
+        QString(),
+        u"</head>"_s,
+        QString(),
+        u"<body  onload=\"fader()\">"_s,
+        QString(),
+        u"</body>"_s,
+        u"</html>"_s,
+    };
+    QCOMPARE(lines, expected);
+    QCOMPARE(HtmlTemplate::newDocumentLines({}, QString()).at(7), u"<body >"_s);
+}
+
+void TestEditCore::decode_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<bool>("bom");
+
+    const auto utf8 = int(HtmlDocumentFile::Encoding::Utf8);
+    const auto latin1 = int(HtmlDocumentFile::Encoding::Latin1);
+    QTest::newRow("ascii") << QByteArray("<p>a</p>") << u"<p>a</p>"_s << utf8 << false;
+    QTest::newRow("utf-8 umlaut") << QByteArray("\xC3\xA4") << u"\u00E4"_s << utf8 << false;
+    QTest::newRow("utf-8 with byte order mark")
+        << QByteArray("\xEF\xBB\xBFok") << u"ok"_s << utf8 << true;
+    QTest::newRow("two byte order marks keep the second")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFok") << u"\uFEFFok"_s << utf8 << true;
+    QTest::newRow("latin-1 byte invalid in utf-8")
+        << QByteArray("caf\xE9") << u"caf\u00E9"_s << latin1 << false;
+    QTest::newRow("byte order mark then invalid bytes")
+        << QByteArray("\xEF\xBB\xBF\xFF") << u"\u00EF\u00BB\u00BF\u00FF"_s << latin1 << false;
+    QTest::newRow("empty") << QByteArray() << QString() << utf8 << false;
+}
+
+void TestEditCore::decode()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QFETCH(int, encoding);
+    QFETCH(bool, bom);
+
+    const HtmlDocumentFile::Decoded decoded = HtmlDocumentFile::decode(bytes);
+    QCOMPARE(decoded.text, text);
+    QCOMPARE(int(decoded.encoding), encoding);
+    QCOMPARE(decoded.byteOrderMark, bom);
+}
+
+void TestEditCore::loadThenSave_roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("breaks: CR LF") << QByteArray("<html>\r\n<head>\r\n</head>\r\n</html>\r\n");
+    QTest::newRow("breaks: LF") << QByteArray("<html>\n<head>\n</head>\n</html>\n");
+    QTest::newRow("breaks: CR") << QByteArray("<html>\r<head>\r</head>\r</html>\r");
+    QTest::newRow("breaks: mixed") << QByteArray("<html>\r\n<head>\n</head>\r</html>\n\r\n");
+    QTest::newRow("encoding: utf-8") << QByteArray("<p>gr\xC3\xBC\xC3\x9F \xE2\x82\xAC</p>\r\n");
+    QTest::newRow("encoding: utf-8 with byte order mark")
+        << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9</p>\r\n");
+    QTest::newRow("encoding: latin-1 bytes invalid in utf-8")
+        << QByteArray("<p>caf\xE9 \xFC\xDF \x80\x9F</p>\r\n");
+    QTest::newRow("encoding: NUL byte") << QByteArray("a\0b\r\n", 5);
+    QTest::newRow("end: no final line break") << QByteArray("<html>\r\n</html>");
+    QTest::newRow("end: empty file") << QByteArray();
+}
+
+void TestEditCore::loadThenSave_roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(u"source.htm"_s);
+    const QString target = dir.filePath(u"target.htm"_s);
+    QVERIFY(writeBytes(source, bytes));
+
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY2(file.load(source, text), qPrintable(file.errorString()));
+    QCOMPARE(file.filePath(), source);
+    QVERIFY(file.saveAs(target, text));
+    QCOMPARE(readAll(target), bytes);
+    QCOMPARE(file.filePath(), target);
+}
+
+void TestEditCore::load_tellsFirstLineBreak_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("lineBreak");
+
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\n") << u"\r\n"_s;
+    QTest::newRow("LF") << QByteArray("a\nb\r\n") << u"\n"_s;
+    QTest::newRow("CR") << QByteArray("a\rb") << u"\r"_s;
+    QTest::newRow("none defaults to CR LF") << QByteArray("a") << u"\r\n"_s;
+}
+
+void TestEditCore::load_tellsFirstLineBreak()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, lineBreak);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"a.htm"_s);
+    QVERIFY(writeBytes(path, bytes));
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(path, text));
+    QCOMPARE(file.lineBreak(), lineBreak);
+}
+
+void TestEditCore::loadUnreadable_keepsDocument_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::newRow("missing file") << u"missing.htm"_s;
+    QTest::newRow("path under a missing folder") << u"nowhere/page.htm"_s;
+    QTest::newRow("a folder in place of the file") << u"folder.htm"_s;
+}
+
+void TestEditCore::loadUnreadable_keepsDocument()
+{
+    QFETCH(QString, relativePath);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.htm"_s));
+    const QString good = dir.filePath(u"good.htm"_s);
+    QVERIFY(writeBytes(good, "x\ny\n"));
+
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(good, text));
+    QSignalSpy pathSpy(&file, &HtmlDocumentFile::filePathChanged);
+
+    QString failedText = u"untouched"_s;
+    QVERIFY(!file.load(dir.filePath(relativePath), failedText));
+    QVERIFY(!file.errorString().isEmpty());
+    QCOMPARE(failedText, u"untouched"_s);
+    QCOMPARE(file.filePath(), good);
+    QCOMPARE(file.lineBreak(), u"\n"_s);
+    QCOMPARE(pathSpy.count(), 0);
+}
+
+void TestEditCore::saveUnwritable_keepsOldFile_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::newRow("path under a missing folder") << u"nowhere/page.htm"_s;
+    QTest::newRow("a folder in place of the file") << u"folder.htm"_s;
+}
+
+void TestEditCore::saveUnwritable_keepsOldFile()
+{
+    QFETCH(QString, relativePath);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"folder.htm"_s));
+    QVERIFY(writeBytes(dir.filePath(u"folder.htm/inside.txt"_s), "keep"));
+    const QString old = dir.filePath(u"old.htm"_s);
+    QVERIFY(writeBytes(old, "old\r\n"));
+
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(old, text));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    QVERIFY(!file.saveAs(dir.filePath(relativePath), u"new text"_s));
+    QVERIFY(!file.errorString().isEmpty());
+    QCOMPARE(file.filePath(), old);
+    QCOMPARE(readAll(old), QByteArray("old\r\n"));
+    QVERIFY(QFileInfo(dir.filePath(u"folder.htm"_s)).isDir());
+    QCOMPARE(readAll(dir.filePath(u"folder.htm/inside.txt"_s)), QByteArray("keep"));
+    // No temporary file is left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TestEditCore::save_replacesFileAndTakesItsPath()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    QVERIFY(writeBytes(path, "a much longer old content that must vanish completely\r\n"));
+    HtmlDocumentFile file;
+    file.startUntitled();
+    QSignalSpy pathSpy(&file, &HtmlDocumentFile::filePathChanged);
+    QVERIFY(file.saveAs(path, u"<html>\r\n"_s));
+    QCOMPARE(readAll(path), QByteArray("<html>\r\n"));
+    QCOMPARE(file.filePath(), path);
+    QCOMPARE(pathSpy.count(), 1);
+}
+
+void TestEditCore::saveLatin1WithNewCharacters_writesUtf8()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"latin.htm"_s);
+    QVERIFY(writeBytes(path, "caf\xE9\r\n"));
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(path, text));
+    QCOMPARE(file.encoding(), HtmlDocumentFile::Encoding::Latin1);
+
+    QVERIFY(file.saveAs(path, text + u"\u20AC"_s));
+    QCOMPARE(readAll(path), QByteArray("caf\xC3\xA9\r\n\xE2\x82\xAC"));
+    QCOMPARE(file.encoding(), HtmlDocumentFile::Encoding::Utf8);
+}
+
+void TestEditCore::untitled_writesSystemEncoding()
+{
+    HtmlDocumentFile file;
+    file.startUntitled();
+    QCOMPARE(file.encoding(), HtmlDocumentFile::Encoding::System);
+    QCOMPARE(file.filePath(), QString());
+    QCOMPARE(file.encode(u"<p>\u00E9</p>\r\n"_s), QString(u"<p>\u00E9</p>\r\n"_s).toLocal8Bit());
+}
+
+void TestEditCore::writeLines_endsEveryLineWithCrLf_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF lines stay") << u"a\r\nb\r\n"_s << QByteArray("a\r\nb\r\n");
+    QTest::newRow("LF and CR become CR LF") << u"a\nb\rc"_s << QByteArray("a\r\nb\r\nc\r\n");
+    QTest::newRow("last line gets its break") << u"a"_s << QByteArray("a\r\n");
+    QTest::newRow("empty document") << QString() << QByteArray();
+}
+
+void TestEditCore::writeLines_endsEveryLineWithCrLf()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"tmp.tmp"_s);
+    QVERIFY(writeBytes(path, "an older, longer preview"));
+    HtmlDocumentFile file;
+    file.startUntitled();
+    QVERIFY(file.writeLines(path, text));
+    QCOMPARE(readAll(path), bytes);
+    // The preview is no save: the document keeps its own (here: no) file.
+    QCOMPARE(file.filePath(), QString());
+}
+
+QTEST_GUILESS_MAIN(TestEditCore)
+#include "tst_editcore.moc"

@@ -1,0 +1,1018 @@
+#include "../code/GeneratorFixture.h"
+#include "HeadCodePane.h"
+#include "HintText.h"
+#include "HtmlDocumentEditor.h"
+#include "LineText.h"
+#include "PreviewView.h"
+#include "TagSearch.h"
+#include "TForm3.h"
+#include "TForm4.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <Qsci/qscilexerhtml.h>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Answers every message box that comes up while it lives, and keeps their texts.
+class MessageBoxAnswerer : public QObject
+{
+public:
+    explicit MessageBoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok)
+        : m_answer(answer)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &MessageBoxAnswerer::poll);
+        m_timer.start(10);
+    }
+
+    QStringList texts;
+    QList<QMessageBox::StandardButtons> buttons;
+    QList<QMessageBox::Icon> icons;
+
+private:
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts.append(box->text());
+        buttons.append(box->standardButtons());
+        icons.append(box->icon());
+        if (QAbstractButton *button = box->button(m_answer))
+            button->click();
+        else
+            box->reject();
+    }
+
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+};
+
+class EditorFixture
+{
+public:
+    explicit EditorFixture(Mode mode = Mode::Standard3D)
+    {
+        generators.generate(mode);
+        viewer.show();
+        editor.show();
+        editor.setFileDialogRunner([this](QFileDialog &dialog) {
+            dialogs.append(dialog.acceptMode());
+            return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
+        });
+        editor.setUnsavedChangesPrompt([this] {
+            ++prompts;
+            return answer;
+        });
+    }
+
+    QString text() { return editor.editor().documentText(); }
+    QStringList lines() { return LineText::split(text()); }
+    QString path(const QString &name) const { return generators.folder.filePath(name); }
+
+    GeneratorFixture generators;
+    TForm3 viewer { generators.document };
+    TForm4 editor { viewer };
+    QStringList chosenFiles;
+    QList<QFileDialog::AcceptMode> dialogs;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    int prompts = 0;
+};
+
+QMenu *menuNamed(TForm4 &editor, const QString &title)
+{
+    for (QAction *action : editor.menuBar().actions()) {
+        if (action->text() == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+QAction *actionNamed(QMenu *menu, const QString &text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+const QStringList standard3DDocument {
+    u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"_s,
+    u"<html>"_s,
+    u"<head>"_s,
+    u"<title>Untitled Document</title>"_s,
+    u"<meta http-equiv=\"Content-Type\" content=\"text/html\">"_s,
+    QString(),
+    u"   <style>"_s,
+    u"       BODY {"_s,
+    u"              scrollbar-base-color:808080;"_s,
+    u"            }"_s,
+    u"    </style>"_s,
+    QString(),
+    u"</head>"_s,
+    QString(),
+    u"<body >"_s,
+    QString(),
+    u"</body>"_s,
+    u"</html>"_s,
+};
+
+} // namespace
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void newDocument_standard3D();
+    void newDocument_bodyLine_data();
+    void newDocument_bodyLine();
+    void newDocument_takesViewerEdits();
+    void show_againStartsNewDocument();
+
+    void navigate_data();
+    void navigate();
+    void navigate_fromMenuAndButtons();
+    void navigateThenInsertHead_data();
+    void navigateThenInsertHead();
+    void insertBody_replacesSelection();
+    void insertBody_atCaret();
+
+    void preview_writesTmpInCurrentFolder();
+    void preview_unwritable_showsError();
+    void buttons_followTabsAndClicks();
+
+    void open_loadsFileAndCaption();
+    void openUnreadable_keepsDocument_data();
+    void openUnreadable_keepsDocument();
+    void saveAs_writesFileAndCaption();
+    void saveAsUnwritable_keepsOldFile_data();
+    void saveAsUnwritable_keepsOldFile();
+    void openThenSave_roundTrip_data();
+    void openThenSave_roundTrip();
+    void typedLines_useTheFilesLineBreak();
+
+    void unsavedEdits_prompt_data();
+    void unsavedEdits_prompt();
+    void unsavedEdits_saveCancelledKeepsDocument();
+    void unsavedEdits_noPromptWithoutRealChange();
+    void unsavedEdits_realMessageBox();
+
+    void dialogs_filtersAndOptions();
+    void menus_entriesShortcutsAndIcons();
+    void fileMenu_openingRunsNothing();
+    void shortcuts_cutRedoClose();
+    void toolBar_hintsAndCommands();
+    void window_partsAndTexts();
+    void window_screenshot();
+};
+
+void TestEditor::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestEditor::newDocument_standard3D()
+{
+    EditorFixture f(Mode::Standard3D);
+    QCOMPARE(f.lines(), standard3DDocument);
+    QCOMPARE(f.lines().size(), 18);
+    QCOMPARE(f.text(), LineText::join(standard3DDocument));
+    QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - [Untitled]"_s);
+    QCOMPARE(f.editor.tabs().currentIndex(), TForm4::codeViewTab);
+    QVERIFY(!f.editor.isDocumentModified());
+    QVERIFY(!f.editor.editor().isUndoAvailable());
+    QCOMPARE(f.editor.headCodePane().text(), f.viewer.headCodeText());
+    QCOMPARE(f.editor.bodyAttributeField().text(), QString());
+}
+
+void TestEditor::newDocument_bodyLine_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("bodyLine");
+    QTest::addColumn<int>("lineCount");
+    QTest::newRow("css: flat style") << Mode::FlatStyle << u"<body >"_s << 24;
+    QTest::newRow("script: fader, two spaces")
+        << Mode::Fader << u"<body  onload=\"fader()\">"_s << 14;
+    QTest::newRow("script: blinker") << Mode::Blinker << u"<body  onload=\"blinker()\">"_s << -1;
+}
+
+void TestEditor::newDocument_bodyLine()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QString, bodyLine);
+    QFETCH(int, lineCount);
+    EditorFixture f(mode);
+    const QStringList lines = f.lines();
+    QCOMPARE(lines.at(lines.size() - 4), bodyLine);
+    QCOMPARE(lines.at(lines.size() - 5), QString());
+    QCOMPARE(lines.at(lines.size() - 6), u"</head>"_s);
+    if (lineCount > 0)
+        QCOMPARE(lines.size(), lineCount);
+    // The head code pane's lines sit between the meta line and </head>.
+    const QStringList pane = f.editor.headCodePane().paneLines();
+    QCOMPARE(lines.mid(5, pane.size()), pane);
+}
+
+void TestEditor::newDocument_takesViewerEdits()
+{
+    EditorFixture f(Mode::Fader);
+    f.editor.hide();
+    f.viewer.headCodePane().setText(u"<!-- mine -->"_s);
+    f.viewer.bodyAttributeField().setText(u" onload=\"mine()\""_s);
+    f.editor.show();
+    QCOMPARE(f.lines().at(5), u"<!-- mine -->"_s);
+    QCOMPARE(f.lines().at(6), u"</head>"_s);
+    QCOMPARE(f.lines().at(8), u"<body  onload=\"mine()\">"_s);
+    QCOMPARE(f.lines().size(), 12);
+}
+
+void TestEditor::show_againStartsNewDocument()
+{
+    EditorFixture f(Mode::Standard3D);
+    f.editor.editor().loadDocument(u"something else"_s, u"\r\n");
+    f.editor.editor().insert(u"typed "_s);
+    f.answer = QMessageBox::Discard;
+    f.editor.reject();
+    QCOMPARE(f.prompts, 1);
+    QVERIFY(!f.editor.isVisible());
+
+    f.viewer.hide();
+    f.generators.generate(Mode::Fader);
+    f.viewer.show();
+    f.editor.show();
+    QCOMPARE(f.lines().at(10), u"<body  onload=\"fader()\">"_s);
+    QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - [Untitled]"_s);
+    QVERIFY(!f.editor.editor().isUndoAvailable());
+}
+
+void TestEditor::navigate_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<QString>("message");
+
+    const QString capitals
+        = u"<HTML>\r\n<HEAD>\r\n<TITLE>t</TITLE>\r\n</HEAD>\r\n<BODY BGCOLOR=white>\r\n</BODY>\r\n</HTML>\r\n"_s;
+    QTest::newRow("capitals: <HEAD> found") << capitals << 0 << 1 << QString();
+    QTest::newRow("capitals: </HEAD> found") << capitals << 1 << 3 << QString();
+    QTest::newRow("capitals: <BODY with attributes found") << capitals << 2 << 4 << QString();
+    QTest::newRow("comment: the tag in a comment comes first")
+        << u"<html>\r\n<!-- put <head> here -->\r\n<head>\r\n</head>\r\n"_s << 0 << 1 << QString();
+    QTest::newRow("body without attributes: message, caret on line 1")
+        << u"<html>\r\n<head></head>\r\n<body>\r\n</body>\r\n"_s << 2 << 0
+        << u"Can not find <BODY> tag>"_s;
+    QTest::newRow("head end on a title line: start of that line")
+        << u"<html>\r\n<head>\r\n<title>Page</title></head>\r\n<body >\r\n"_s << 1 << 2
+        << QString();
+    QTest::newRow("no head: message")
+        << u"<html>\r\n<body >\r\n</html>"_s << 0 << 0 << u"Can not find <HEAD> tag>"_s;
+    QTest::newRow("no head end: message")
+        << u"<html>\r\n<head>\r\n<body >\r\n"_s << 1 << 0 << u"Can not find closing </HEAD> tag>"_s;
+    QTest::newRow("LF breaks") << u"<html>\n<head>\n</head>\n<body onload=x>\n"_s << 2 << 3
+                               << QString();
+    QTest::newRow("CR breaks") << u"<html>\r<head>\r</head>\r<body onload=x>\r"_s << 1 << 2
+                               << QString();
+    QTest::newRow("wide characters before the tag")
+        << u"<p>\u00E9\u20AC\U0001F600</p>\r\nx\u00E9<head>y\r\n"_s << 0 << 1 << QString();
+}
+
+void TestEditor::navigate()
+{
+    QFETCH(QString, page);
+    QFETCH(int, command);
+    QFETCH(int, caretLine);
+    QFETCH(QString, message);
+    const TagCommand commands[]
+        = { TagSearch::goToHead, TagSearch::goBeforeHeadEnd, TagSearch::goInsideBody };
+
+    EditorFixture f;
+    HtmlDocumentEditor &editor = f.editor.editor();
+    editor.loadDocument(page, u"\r\n");
+    editor.setCursorPosition(1, 2);
+    f.editor.bodyAttributeField().setFocus();
+    {
+        MessageBoxAnswerer answerer;
+        f.editor.navigate(commands[command]);
+        QCOMPARE(answerer.texts, message.isEmpty() ? QStringList() : QStringList { message });
+        if (!message.isEmpty()) {
+            QCOMPARE(answerer.buttons.first(), QMessageBox::Ok);
+            QCOMPARE(answerer.icons.first(), QMessageBox::NoIcon);
+        }
+    }
+    int line = -1;
+    int index = -1;
+    editor.getCursorPosition(&line, &index);
+    QCOMPARE(line, caretLine);
+    QCOMPARE(index, 0);
+    QVERIFY(!editor.hasSelectedText());
+    QCOMPARE(editor.documentText(), page);
+    QCOMPARE(f.editor.focusWidget(), &editor);
+
+    // A found tag was replaced by itself: one step of undo that changes nothing.
+    QCOMPARE(editor.isUndoAvailable(), message.isEmpty());
+    if (message.isEmpty()) {
+        editor.undo();
+        QCOMPARE(editor.documentText(), page);
+        QVERIFY(!editor.isUndoAvailable());
+    }
+}
+
+void TestEditor::navigate_fromMenuAndButtons()
+{
+    EditorFixture f;
+    HtmlDocumentEditor &editor = f.editor.editor();
+    QMenu *find = menuNamed(f.editor, u"Find..."_s);
+    QVERIFY(find);
+    const QStringList entries { u"Go to <HEAD> tag"_s, u"Go before closing </head> tag"_s,
+        u"Go to inside <body> tag"_s };
+    // The new document: <head> on line 3, </head> on 13, <body > on 15 (counting from 1).
+    const int lines[] = { 2, 12, 14 };
+    for (int i = 0; i < 3; ++i) {
+        editor.setCursorPosition(16, 3);
+        QAction *action = actionNamed(find, entries[i]);
+        QVERIFY2(action, qPrintable(entries[i]));
+        action->trigger();
+        int line = -1, index = -1;
+        editor.getCursorPosition(&line, &index);
+        QCOMPARE(line, lines[i]);
+        QCOMPARE(index, 0);
+
+        editor.setCursorPosition(16, 3);
+        QTest::mouseClick(f.editor.navigationButtons().at(i), Qt::LeftButton);
+        editor.getCursorPosition(&line, &index);
+        QCOMPARE(line, lines[i]);
+    }
+    QCOMPARE(f.editor.navigationButtons().at(0)->text(), u"Go to <head> tag"_s);
+    QCOMPARE(f.editor.navigationButtons().at(1)->text(), u"Go before closing </head> tag"_s);
+    QCOMPARE(f.editor.navigationButtons().at(2)->text(), u"Go inside <body> tag"_s);
+
+    MessageBoxAnswerer answerer;
+    editor.loadDocument(u"<body>"_s, u"\r\n");
+    actionNamed(find, entries[2])->trigger();
+    QCOMPARE(answerer.texts, QStringList { u"Can not find <BODY> tag>"_s });
+}
+
+void TestEditor::navigateThenInsertHead_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("codeLine");
+    QTest::addColumn<QString>("lineAfterCode");
+    QTest::newRow("go to <head>: code before the tag") << 0 << 2 << u"<head>"_s;
+    QTest::newRow("go before </head>: code just before it") << 1 << 8 << u"</head>"_s;
+}
+
+void TestEditor::navigateThenInsertHead()
+{
+    QFETCH(int, command);
+    QFETCH(int, codeLine);
+    QFETCH(QString, lineAfterCode);
+    EditorFixture f(Mode::Fader);
+    const QString before = f.text();
+    const QStringList pane = f.editor.headCodePane().paneLines();
+    QCOMPARE(pane.size(), 3);
+
+    f.editor.navigate(command == 0 ? TagSearch::goToHead : TagSearch::goBeforeHeadEnd);
+    f.editor.editor().clearFocus();
+    QTest::mouseClick(&f.editor.insertHeadButton(), Qt::LeftButton);
+
+    const QStringList lines = f.lines();
+    QCOMPARE(lines.mid(codeLine, pane.size()), pane);
+    QCOMPARE(lines.at(codeLine + pane.size()), lineAfterCode);
+    QCOMPARE(f.text().size(), before.size() + f.editor.headCodePane().linesText().size());
+    QVERIFY(f.text().contains(LineText::join(pane) + lineAfterCode));
+    QCOMPARE(f.editor.focusWidget(), &f.editor.editor());
+
+    // One undo takes the whole insertion back.
+    f.editor.editor().undo();
+    QCOMPARE(f.text(), before);
+}
+
+void TestEditor::insertBody_replacesSelection()
+{
+    EditorFixture f(Mode::Blinker);
+    HtmlDocumentEditor &editor = f.editor.editor();
+    editor.loadDocument(u"<body REPLACE>\r\n"_s, u"\r\n");
+    editor.setSelection(0, 6, 0, 13);
+    QCOMPARE(editor.selectedText(), u"REPLACE"_s);
+    QTest::mouseClick(&f.editor.insertBodyButton(), Qt::LeftButton);
+    QCOMPARE(f.text(), u"<body  onload=\"blinker()\">\r\n"_s);
+    editor.undo();
+    QCOMPARE(f.text(), u"<body REPLACE>\r\n"_s);
+}
+
+void TestEditor::insertBody_atCaret()
+{
+    EditorFixture f(Mode::Fader);
+    f.editor.navigate(TagSearch::goInsideBody);
+    QCOMPARE(f.editor.editor().caretLine(), 10);
+    f.editor.editor().setCursorPosition(10, 5); // after "<body"
+    const QString before = f.text();
+    f.editor.bodyAttributeField().setText(u" class=x"_s);
+    f.editor.insertBodyAttribute();
+    QCOMPARE(f.lines().at(10), u"<body class=x  onload=\"fader()\">"_s);
+    QCOMPARE(f.text().size(), before.size() + 8);
+    f.editor.editor().undo();
+    QCOMPARE(f.text(), before);
+}
+
+void TestEditor::preview_writesTmpInCurrentFolder()
+{
+    EditorFixture f(Mode::Standard3D);
+    QTemporaryDir current;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+    f.editor.editor().loadDocument(u"<html>\n<body>x</body>\r</html>"_s, u"\n");
+    QSignalSpy navigations(&f.editor.previewView(), &PreviewView::navigationRequested);
+
+    f.editor.tabs().setCurrentIndex(TForm4::previewTab);
+    QDir::setCurrent(previous);
+
+    const QString tmp = current.filePath(u"tmp.tmp"_s);
+    QCOMPARE(readAll(tmp), QByteArray("<html>\r\n<body>x</body>\r\n</html>\r\n"));
+    QCOMPARE(navigations.count(), 1);
+    const QUrl url = navigations.first().first().toUrl();
+    QCOMPARE(url.path(), QDir(current.path()).canonicalPath() + u"/tmp.tmp"_s);
+    QVERIFY(!QFile::exists(f.path(u"tmp.tmp"_s)));
+    // The preview writes no document file.
+    QCOMPARE(f.editor.documentFile().filePath(), QString());
+}
+
+void TestEditor::preview_unwritable_showsError()
+{
+    EditorFixture f;
+    QTemporaryDir current;
+    QVERIFY(QDir(current.path()).mkdir(u"tmp.tmp"_s));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+    QSignalSpy navigations(&f.editor.previewView(), &PreviewView::navigationRequested);
+    {
+        MessageBoxAnswerer answerer;
+        f.editor.tabs().setCurrentIndex(TForm4::previewTab);
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY(answerer.texts.first().contains(u"tmp.tmp"_s));
+        QCOMPARE(answerer.icons.first(), QMessageBox::Warning);
+    }
+    QDir::setCurrent(previous);
+    QCOMPARE(navigations.count(), 0);
+    QVERIFY(f.editor.isVisible());
+}
+
+void TestEditor::buttons_followTabsAndClicks()
+{
+    EditorFixture f;
+    QTemporaryDir current;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+    QList<QPushButton *> buttons = f.editor.navigationButtons();
+    buttons << &f.editor.insertHeadButton() << &f.editor.insertBodyButton();
+    for (QPushButton *button : buttons)
+        QVERIFY(button->isEnabled());
+
+    f.editor.tabs().setCurrentIndex(TForm4::previewTab);
+    for (QPushButton *button : buttons)
+        QVERIFY(!button->isEnabled());
+    f.editor.tabs().setCurrentIndex(TForm4::codeViewTab);
+    for (QPushButton *button : buttons)
+        QVERIFY(button->isEnabled());
+    QDir::setCurrent(previous);
+
+    f.editor.insertHeadButton().setEnabled(false);
+    f.editor.insertBodyButton().setEnabled(false);
+    QTest::mouseClick(f.editor.editor().viewport(), Qt::LeftButton, {}, QPoint(60, 10));
+    QVERIFY(f.editor.insertHeadButton().isEnabled());
+    QVERIFY(f.editor.insertBodyButton().isEnabled());
+}
+
+void TestEditor::open_loadsFileAndCaption()
+{
+    EditorFixture f;
+    const QString path = f.path(u"page.html"_s);
+    QVERIFY(writeBytes(path, "<html>\r\n<head></head>\r\n</html>\r\n"));
+    f.editor.tabs().setCurrentIndex(TForm4::previewTab);
+    f.chosenFiles = { path };
+
+    f.editor.openFile();
+    QCOMPARE(f.dialogs, QList { QFileDialog::AcceptOpen });
+    QCOMPARE(f.editor.tabs().currentIndex(), TForm4::codeViewTab);
+    QCOMPARE(f.text(), u"<html>\r\n<head></head>\r\n</html>\r\n"_s);
+    QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + path + u']');
+    QVERIFY(!f.editor.isDocumentModified());
+    QVERIFY(!f.editor.editor().isUndoAvailable());
+
+    // A cancelled dialog changes nothing.
+    f.editor.openFile();
+    QCOMPARE(f.text(), u"<html>\r\n<head></head>\r\n</html>\r\n"_s);
+    QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + path + u']');
+}
+
+void TestEditor::openUnreadable_keepsDocument_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::newRow("a folder in place of the file") << u"folder.htm"_s;
+    QTest::newRow("path under a missing folder") << u"nowhere/page.htm"_s;
+}
+
+void TestEditor::openUnreadable_keepsDocument()
+{
+    QFETCH(QString, relativePath);
+    EditorFixture f;
+    QVERIFY(QDir(f.generators.folder.path()).mkdir(u"folder.htm"_s));
+    f.editor.editor().insert(u"my edit "_s);
+    const QString before = f.text();
+    const QString caption = f.editor.windowTitle();
+    f.answer = QMessageBox::Discard;
+    f.chosenFiles = { f.path(relativePath) };
+
+    MessageBoxAnswerer answerer;
+    f.editor.openFile();
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY2(answerer.texts.first().contains(f.editor.documentFile().errorString()),
+        qPrintable(answerer.texts.first()));
+    QVERIFY(!f.editor.documentFile().errorString().isEmpty());
+    QCOMPARE(answerer.icons.first(), QMessageBox::Warning);
+    QCOMPARE(f.text(), before);
+    QCOMPARE(f.editor.windowTitle(), caption);
+    QVERIFY(f.editor.isDocumentModified());
+}
+
+void TestEditor::saveAs_writesFileAndCaption()
+{
+    EditorFixture f(Mode::Standard3D);
+    const QString path = f.path(u"saved.htm"_s);
+    f.editor.editor().insert(u"<!-- x -->"_s);
+    QVERIFY(f.editor.isDocumentModified());
+    f.chosenFiles = { path };
+
+    QVERIFY(f.editor.saveAs());
+    QCOMPARE(f.dialogs, QList { QFileDialog::AcceptSave });
+    QCOMPARE(readAll(path), (u"<!-- x -->"_s + LineText::join(standard3DDocument)).toLocal8Bit());
+    QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + path + u']');
+    QVERIFY(!f.editor.isDocumentModified());
+
+    // Cancelling the dialog writes nothing.
+    f.editor.editor().insert(u"more"_s);
+    QVERIFY(!f.editor.saveAs());
+    QCOMPARE(readAll(path).left(10), QByteArray("<!-- x -->"));
+    QVERIFY(f.editor.isDocumentModified());
+}
+
+void TestEditor::saveAsUnwritable_keepsOldFile_data()
+{
+    QTest::addColumn<QString>("relativePath");
+    QTest::newRow("a folder in place of the file") << u"folder.htm"_s;
+    QTest::newRow("path under a missing folder") << u"nowhere/page.htm"_s;
+}
+
+void TestEditor::saveAsUnwritable_keepsOldFile()
+{
+    QFETCH(QString, relativePath);
+    EditorFixture f;
+    QVERIFY(QDir(f.generators.folder.path()).mkdir(u"folder.htm"_s));
+    const QString old = f.path(u"old.htm"_s);
+    QVERIFY(writeBytes(old, "old page\r\n"));
+    f.chosenFiles = { old };
+    f.editor.openFile();
+    f.editor.editor().insert(u"new "_s);
+    const QString caption = f.editor.windowTitle();
+    f.chosenFiles = { f.path(relativePath) };
+
+    MessageBoxAnswerer answerer;
+    QVERIFY(!f.editor.saveAs());
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(answerer.texts.first().contains(f.editor.documentFile().errorString()));
+    QCOMPARE(readAll(old), QByteArray("old page\r\n"));
+    QVERIFY(QFileInfo(f.path(u"folder.htm"_s)).isDir());
+    QCOMPARE(f.editor.windowTitle(), caption);
+    QCOMPARE(f.text(), u"new old page\r\n"_s);
+    QVERIFY(f.editor.isDocumentModified());
+}
+
+void TestEditor::openThenSave_roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("breaks: CR LF") << QByteArray("<html>\r\n<head>\r\n</head>\r\n</html>\r\n");
+    QTest::newRow("breaks: LF") << QByteArray("<html>\n<head>\n</head>\n</html>\n");
+    QTest::newRow("breaks: CR") << QByteArray("<html>\r<head>\r</head>\r</html>\r");
+    QTest::newRow("breaks: mixed") << QByteArray("<html>\r\n<head>\n</head>\r</html>\n\r\n\r");
+    QTest::newRow("encoding: utf-8 without byte order mark")
+        << QByteArray("<p>gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x98\x80</p>\n");
+    QTest::newRow("encoding: utf-8 with byte order mark")
+        << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9</p>\r\n");
+    QTest::newRow("encoding: latin-1 bytes invalid in utf-8")
+        << QByteArray("<p>caf\xE9 \xFC\xDF \x80\x9F \xA0</p>\r\n");
+    QTest::newRow("encoding: NUL byte inside") << QByteArray("a\0b\r\nc", 6);
+    QTest::newRow("end: no final line break") << QByteArray("<html>\r\n</html>");
+    QTest::newRow("end: empty file") << QByteArray();
+}
+
+void TestEditor::openThenSave_roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    EditorFixture f;
+    const QString source = f.path(u"source.htm"_s);
+    const QString copy = f.path(u"copy.htm"_s);
+    QVERIFY(writeBytes(source, bytes));
+
+    f.chosenFiles = { source, copy, source };
+    f.editor.openFile();
+    QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + source + u']');
+    QVERIFY(!f.editor.isDocumentModified());
+    QVERIFY(f.editor.saveAs());
+    QCOMPARE(readAll(copy), bytes);
+    // Saved over itself, too.
+    QVERIFY(f.editor.saveAs());
+    QCOMPARE(readAll(source), bytes);
+    QCOMPARE(f.prompts, 0);
+}
+
+void TestEditor::typedLines_useTheFilesLineBreak()
+{
+    EditorFixture f;
+    const QString path = f.path(u"unix.htm"_s);
+    QVERIFY(writeBytes(path, "<html>\n</html>\n"));
+    f.chosenFiles = { path };
+    f.editor.openFile();
+    f.editor.editor().setFocus();
+    f.editor.editor().setCursorPosition(0, 6);
+    QTest::keyClick(&f.editor.editor(), Qt::Key_Return);
+    QCOMPARE(f.text(), u"<html>\n\n</html>\n"_s);
+
+    // The template's lines end in CR LF, and so do the typed ones.
+    f.answer = QMessageBox::Discard;
+    f.editor.newDocument();
+    QCOMPARE(f.prompts, 1);
+    f.editor.editor().setCursorPosition(1, 6);
+    QTest::keyClick(&f.editor.editor(), Qt::Key_Return);
+    QVERIFY(f.text().startsWith(standard3DDocument.at(0) + u"\r\n<html>\r\n\r\n<head>"_s));
+}
+
+void TestEditor::unsavedEdits_prompt_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("proceeds");
+    QTest::addColumn<bool>("saved");
+
+    for (const QString &action : { u"new"_s, u"open"_s, u"close"_s }) {
+        QTest::addRow("%s: save", qPrintable(action))
+            << action << QMessageBox::Save << true << true;
+        QTest::addRow("%s: discard", qPrintable(action))
+            << action << QMessageBox::Discard << true << false;
+        QTest::addRow("%s: cancel", qPrintable(action))
+            << action << QMessageBox::Cancel << false << false;
+    }
+}
+
+void TestEditor::unsavedEdits_prompt()
+{
+    QFETCH(QString, action);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, proceeds);
+    QFETCH(bool, saved);
+
+    EditorFixture f(Mode::Standard3D);
+    const QString other = f.path(u"other.htm"_s);
+    const QString saveTarget = f.path(u"saved.htm"_s);
+    QVERIFY(writeBytes(other, "<p>other</p>"));
+    f.editor.editor().insert(u"<!-- edit -->"_s);
+    const QString edited = f.text();
+    f.answer = answer;
+    if (saved)
+        f.chosenFiles.append(saveTarget);
+    if (action == u"open"_s)
+        f.chosenFiles.append(other);
+
+    if (action == u"new"_s)
+        f.editor.newDocument();
+    else if (action == u"open"_s)
+        f.editor.openFile();
+    else
+        QTest::mouseClick(&f.editor.closeButton(), Qt::LeftButton);
+
+    QCOMPARE(f.prompts, 1);
+    QCOMPARE(QFile::exists(saveTarget), saved);
+    if (saved)
+        QCOMPARE(readAll(saveTarget), edited.toLocal8Bit());
+    if (!proceeds) {
+        QCOMPARE(f.text(), edited);
+        QVERIFY(f.editor.isVisible());
+        QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - [Untitled]"_s);
+        return;
+    }
+    if (action == u"new"_s) {
+        QCOMPARE(f.lines(), standard3DDocument);
+        QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - [Untitled]"_s);
+    } else if (action == u"open"_s) {
+        QCOMPARE(f.text(), u"<p>other</p>"_s);
+    } else {
+        QVERIFY(!f.editor.isVisible());
+    }
+}
+
+void TestEditor::unsavedEdits_saveCancelledKeepsDocument()
+{
+    EditorFixture f;
+    f.editor.editor().insert(u"x"_s);
+    const QString edited = f.text();
+    f.answer = QMessageBox::Save; // and then the save dialog is cancelled
+    f.editor.reject();
+    QCOMPARE(f.prompts, 1);
+    QCOMPARE(f.dialogs, QList { QFileDialog::AcceptSave });
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(f.text(), edited);
+}
+
+void TestEditor::unsavedEdits_noPromptWithoutRealChange()
+{
+    EditorFixture f;
+    // Navigation replaces a tag by itself, and undo returns to the saved text.
+    f.editor.navigate(TagSearch::goToHead);
+    f.editor.editor().insert(u"x"_s);
+    f.editor.editor().undo();
+    f.editor.newDocument();
+    QCOMPARE(f.prompts, 0);
+    f.editor.reject();
+    QCOMPARE(f.prompts, 0);
+    QVERIFY(!f.editor.isVisible());
+}
+
+void TestEditor::unsavedEdits_realMessageBox()
+{
+    GeneratorFixture generators;
+    generators.generate(Mode::Standard3D);
+    TForm3 viewer(generators.document);
+    viewer.show();
+    TForm4 editor(viewer);
+    editor.show();
+    editor.editor().insert(u"x"_s);
+    {
+        MessageBoxAnswerer cancel(QMessageBox::Cancel);
+        editor.reject();
+        QCOMPARE(cancel.texts.size(), 1);
+        QCOMPARE(
+            cancel.buttons.first(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    }
+    QVERIFY(editor.isVisible());
+    {
+        MessageBoxAnswerer discard(QMessageBox::Discard);
+        editor.close();
+        QCOMPARE(discard.texts.size(), 1);
+    }
+    QVERIFY(!editor.isVisible());
+}
+
+void TestEditor::dialogs_filtersAndOptions()
+{
+    EditorFixture f;
+    const QStringList filters { u"HTML Files (*.htm *.html)"_s, u"All Files (*.*) (*)"_s };
+
+    std::unique_ptr<QFileDialog> open(f.editor.createOpenDialog());
+    QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
+    QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
+    QCOMPARE(open->nameFilters(), filters);
+    QVERIFY(open->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(open->testOption(QFileDialog::HideNameFilterDetails));
+
+    std::unique_ptr<QFileDialog> save(f.editor.createSaveDialog());
+    QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
+    QCOMPARE(save->nameFilters(), filters);
+    QCOMPARE(save->defaultSuffix(), u"htm"_s);
+    QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
+    QVERIFY(!save->testOption(QFileDialog::ReadOnly));
+    QVERIFY(save->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(save->isSizeGripEnabled());
+
+    // The real save dialog, driven like a user: a name without suffix gets ".htm".
+    QTemporaryDir dir;
+    f.editor.setFileDialogRunner([&dir](QFileDialog &dialog) {
+        dialog.setDirectory(dir.path());
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            dialog.selectFile(u"driven"_s);
+            static_cast<QDialog &>(dialog).accept();
+        });
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    });
+    QVERIFY(f.editor.saveAs());
+    QVERIFY(QFile::exists(dir.filePath(u"driven.htm"_s)));
+}
+
+void TestEditor::menus_entriesShortcutsAndIcons()
+{
+    EditorFixture f;
+    QStringList titles;
+    for (QAction *action : f.editor.menuBar().actions())
+        titles.append(action->text());
+    QCOMPARE(titles, (QStringList { u"File"_s, u"Edit"_s, u"Find..."_s }));
+
+    struct Entry
+    {
+        QString menu;
+        QString text;
+        QKeySequence shortcut;
+        bool icon;
+    };
+    const Entry entries[] = {
+        { u"File"_s, u"New"_s, QKeySequence(), true },
+        { u"File"_s, u"Open"_s, QKeySequence(u"Ctrl+O"_s), true },
+        { u"File"_s, u"Save As"_s, QKeySequence(u"Ctrl+S"_s), true },
+        { u"File"_s, u"Close Editor"_s, QKeySequence(u"Ctrl+W"_s), false },
+        { u"Edit"_s, u"Cut"_s, QKeySequence(u"Ctrl+X"_s), true },
+        { u"Edit"_s, u"Copy"_s, QKeySequence(u"Ctrl+C"_s), true },
+        { u"Edit"_s, u"Paste"_s, QKeySequence(u"Ctrl+V"_s), true },
+        { u"Edit"_s, u"Undo"_s, QKeySequence(u"Ctrl+Z"_s), false },
+        { u"Edit"_s, u"Redo"_s, QKeySequence(u"Ctrl+A"_s), false },
+        { u"Find..."_s, u"Go to <HEAD> tag"_s, QKeySequence(), false },
+        { u"Find..."_s, u"Go before closing </head> tag"_s, QKeySequence(), false },
+        { u"Find..."_s, u"Go to inside <body> tag"_s, QKeySequence(), false },
+    };
+    for (const Entry &entry : entries) {
+        QAction *action = actionNamed(menuNamed(f.editor, entry.menu), entry.text);
+        QVERIFY2(action, qPrintable(entry.text));
+        QCOMPARE(action->shortcut(), entry.shortcut);
+        QCOMPARE(!action->icon().isNull(), entry.icon);
+    }
+    // Separators after Save As and Paste.
+    const auto fileActions = menuNamed(f.editor, u"File"_s)->actions();
+    QVERIFY(fileActions.at(3)->isSeparator());
+    const auto editActions = menuNamed(f.editor, u"Edit"_s)->actions();
+    QVERIFY(editActions.at(3)->isSeparator());
+    // No two actions share a key.
+    QList<QKeySequence> keys;
+    for (QAction *action : f.editor.findChildren<QAction *>()) {
+        if (action->shortcut().isEmpty())
+            continue;
+        QVERIFY2(!keys.contains(action->shortcut()), qPrintable(action->text()));
+        keys.append(action->shortcut());
+    }
+}
+
+void TestEditor::fileMenu_openingRunsNothing()
+{
+    EditorFixture f;
+    f.editor.editor().insert(u"edit"_s);
+    const QString edited = f.text();
+    QMenu *file = menuNamed(f.editor, u"File"_s);
+    f.editor.menuBar().setActiveAction(file->menuAction());
+    QTRY_VERIFY(file->isVisible());
+    file->hide();
+    QCOMPARE(f.text(), edited);
+    QCOMPARE(f.prompts, 0);
+}
+
+void TestEditor::shortcuts_cutRedoClose()
+{
+    EditorFixture f;
+    QApplication::setActiveWindow(&f.editor);
+    QVERIFY(QTest::qWaitForWindowActive(&f.editor));
+    HtmlDocumentEditor &editor = f.editor.editor();
+    editor.setFocus();
+    editor.loadDocument(u"cut me"_s, u"\r\n");
+
+    editor.setSelection(0, 0, 0, 4);
+    QTest::keyClick(&editor, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(f.text(), u"me"_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"cut "_s);
+    QVERIFY(f.editor.isVisible());
+
+    QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.text(), u"cut me"_s);
+    QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.text(), u"me"_s);
+
+    f.answer = QMessageBox::Discard;
+    QTest::keyClick(&editor, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(f.prompts, 1);
+    QVERIFY(!f.editor.isVisible());
+}
+
+void TestEditor::toolBar_hintsAndCommands()
+{
+    EditorFixture f;
+    QStringList hints;
+    QList<QAction *> tools;
+    for (QAction *action : f.editor.toolBar().actions()) {
+        if (action->isSeparator()) {
+            hints.append(u"|"_s);
+            continue;
+        }
+        QVERIFY(!action->icon().isNull());
+        hints.append(action->property("hint").toString());
+        tools.append(action);
+    }
+    QCOMPARE(hints,
+        (QStringList { u"Clear editor and create\r\nempty HTML file"_s, u"|"_s,
+            u"Open existing HTML\r\nfile for editing"_s, u"|"_s, u"Save current file"_s, u"|"_s,
+            u"Cut Selected Text"_s, u"Copy Selected Text\r\nto clipboard"_s,
+            u"Paste clipboard content"_s }));
+
+    // Save on the toolbar is Save As.
+    f.chosenFiles = { f.path(u"tool.htm"_s) };
+    tools.at(2)->trigger();
+    QVERIFY(QFile::exists(f.path(u"tool.htm"_s)));
+    // Copy, cut and paste act on the document editor.
+    f.editor.editor().loadDocument(u"abc"_s, u"\r\n");
+    f.editor.editor().setSelection(0, 0, 0, 1);
+    tools.at(4)->trigger(); // copy
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"a"_s);
+    tools.at(3)->trigger(); // cut
+    QCOMPARE(f.text(), u"bc"_s);
+    f.editor.editor().setCursorPosition(0, 2);
+    tools.at(5)->trigger(); // paste
+    QCOMPARE(f.text(), u"bca"_s);
+}
+
+void TestEditor::window_partsAndTexts()
+{
+    EditorFixture f;
+    QCOMPARE(f.editor.tabs().tabText(0), u"Code View"_s);
+    QCOMPARE(f.editor.tabs().tabText(1), u"Preview"_s);
+    QCOMPARE(f.editor.tabs().widget(1), &f.editor.previewView());
+    QVERIFY(qobject_cast<QsciLexerHTML *>(f.editor.editor().lexer()));
+    QCOMPARE(f.editor.editor().marginType(0), QsciScintilla::NumberMargin);
+    QVERIFY(f.editor.editor().marginWidth(0) > 0);
+    QCOMPARE(f.editor.headCodePane().size(), QSize(156, 106));
+    QCOMPARE(f.editor.headCodePane().marginWidth(0), 0);
+    QCOMPARE(f.editor.insertHeadButton().text(), u"Insert ..."_s);
+    QCOMPARE(HintText::of(f.editor.insertHeadButton()),
+        u"Isert <head> code to html file\r\n(where cursor is placed)"_s);
+    QCOMPARE(HintText::of(f.editor.insertBodyButton()),
+        u"Isert <body ...> code to html file\r\n(where cursor is placed)"_s);
+    QCOMPARE(f.editor.closeButton().text(), u"Close"_s);
+
+    QStringList texts;
+    for (const QLabel *label : f.editor.findChildren<QLabel *>())
+        texts.append(label->text());
+    for (const QString &text :
+        { u"You must insert this code \r\nbetween <head> and \r\n</head> tags of target\r\nHTML page"_s,
+            u"Insert this code into \r\n<body ...> tag of\r\ntarget page (BEFORE\r\nthe closing bracket)"_s,
+            u"<body "_s, u">"_s })
+        QVERIFY2(texts.contains(text), qPrintable(text));
+    const auto boxes = f.editor.findChildren<QGroupBox *>();
+    QVERIFY(std::any_of(boxes.begin(), boxes.end(),
+        [](const QGroupBox *box) { return box->title() == u" HTML File: "_s; }));
+}
+
+void TestEditor::window_screenshot()
+{
+    EditorFixture f(Mode::Fader);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.editor));
+    // Once painted, the long doctype line gives the editor its horizontal scroll bar.
+    f.editor.grab();
+    QTRY_VERIFY(f.editor.editor().horizontalScrollBar()->isVisible());
+    const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS");
+    if (!shots.isEmpty())
+        QVERIFY(f.editor.grab().save(shots + u"/editor.png"_s));
+    QCOMPARE(f.editor.size(), QSize(651, 493));
+    const QSize minimum = f.editor.layout()->minimumSize();
+    QVERIFY2(minimum.width() <= 651 && minimum.height() <= 493,
+        qPrintable(u"%1 x %2"_s.arg(minimum.width()).arg(minimum.height())));
+}
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
