@@ -1,12 +1,20 @@
+#include "TForm1.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
+    // The embedded browser shares its GL contexts with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnix WYSIWYG Quendrel"));
-    QMainWindow window;
-    window.resize(602, 476);
-    window.show();
+    // Other windows may stay open (the parts reference is modeless); the program still ends
+    // with the designer window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TForm1 form1;
+    QObject::connect(&form1, &TForm1::closed, &app, &QCoreApplication::quit);
+
+    form1.show();
     return QApplication::exec();
 }

@@ -1,0 +1,161 @@
+#include "FaderPage.h"
+
+#include "QtColors.h"
+#include "TJvGammaPanel.h"
+#include "TJvSpinEdit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Presets in the page's two columns, row by row.
+constexpr std::array<int, 10> presetGridOrder { 0, 1, 2, 3, 4, 5, 7, 6, 8, 9 };
+
+QIcon swatchIcon(TColor color)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(toQColor(color));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, 11, 11);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+FaderPage::FaderPage(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *presets = new QGridLayout;
+    presets->setSpacing(4);
+    for (int position = 0; position < int(presetGridOrder.size()); ++position) {
+        const FaderPreset &preset = FaderEffect::presets.at(presetGridOrder.at(position));
+        auto *button = new QPushButton(QString::fromLatin1(preset.caption), this);
+        button->setObjectName(u"preset:"_s + button->text());
+        button->setAccessibleName(button->text());
+        button->setIcon(swatchIcon(preset.buttonColor));
+        presets->addWidget(button, position / 2, position % 2);
+        connect(
+            button, &QPushButton::clicked, this, [this, &preset] { Q_EMIT presetChosen(preset); });
+    }
+
+    m_manualSettings = new QCheckBox(u"Manual Settings"_s, this);
+    m_manualSettings->setObjectName(u"ManualSettings"_s);
+    m_manualSettings->setAccessibleName(m_manualSettings->text());
+    m_manualSettings->setToolTip(u"Check this box to\r\nchange values manually"_s);
+    connect(m_manualSettings, &QCheckBox::clicked, this,
+        [this] { FaderEffect::toggleManualSettings(*this); });
+
+    auto *fields = new QGridLayout;
+    fields->setVerticalSpacing(4);
+    const std::array<QString, 4> captions { u"Start Color"_s, u"Max Increment"_s,
+        u"Loop interval"_s, u"Change Interval"_s };
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new QLabel(captions.at(i), this);
+        auto *spin = new TJvSpinEdit(this);
+        spin->setRange(0, FaderEffect::fieldMaximum);
+        spin->setValue(0);
+        spin->setObjectName(u"FaderField"_s + QString::number(i + 1));
+        spin->setAccessibleName(captions.at(i));
+        label->setBuddy(spin);
+        label->hide();
+        spin->hide();
+        fields->addWidget(label, i, 0);
+        fields->addWidget(spin, i, 1);
+        m_fields.at(i) = spin;
+        m_fieldLabels.at(i) = label;
+        connect(spin, &TJvSpinEdit::changed, this, &FaderPage::fieldChanged);
+    }
+    fields->setColumnStretch(1, 1);
+
+    // The picked start colour passes through these two on its way into the start field.
+    m_htmlText = new QLineEdit(u"Edit1"_s, this);
+    m_htmlText->setObjectName(u"Edit1"_s);
+    m_decimalText = new QLineEdit(u"Edit2"_s, this);
+    m_decimalText->setObjectName(u"Edit2"_s);
+    for (QLineEdit *carrier : { m_htmlText, m_decimalText }) {
+        carrier->setEnabled(false);
+        carrier->hide();
+    }
+
+    m_gammaPanel = new TJvGammaPanel(this);
+    m_gammaPanel->setObjectName(u"JvGammaPanel1"_s);
+    m_gammaPanel->setAccessibleName(u"Start color gradient"_s);
+    m_gammaPanel->setToolTip(
+        u"Left click: start color of the fader\r\nRight click: second color"_s);
+    connect(m_gammaPanel, &TJvGammaPanel::colorsChanged, this, &FaderPage::gradientChanged);
+
+    auto *left = new QVBoxLayout;
+    left->addLayout(presets);
+    left->addWidget(m_manualSettings);
+    left->addLayout(fields);
+    left->addStretch(1);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addWidget(m_gammaPanel, 0, Qt::AlignTop);
+
+    auto *box = new QGroupBox(u" About <Fader> "_s, this);
+    box->setObjectName(u"AboutFader"_s);
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(new QLabel(u"<Fader> is JavaScript powered Scrollbar effect."_s, box));
+
+    auto *page = new QVBoxLayout(this);
+    page->addLayout(top, 1);
+    page->addWidget(box);
+}
+
+TJvSpinEdit *FaderPage::field(FaderField which) const
+{
+    return m_fields.at(static_cast<int>(which));
+}
+
+QString FaderPage::fieldText(FaderField which) const
+{
+    return field(which)->text();
+}
+
+void FaderPage::setFieldText(FaderField which, const QString &text)
+{
+    field(which)->setText(text);
+}
+
+void FaderPage::setHtmlText(const QString &text)
+{
+    m_htmlText->setText(text);
+}
+
+QString FaderPage::decimalText() const
+{
+    return m_decimalText->text();
+}
+
+void FaderPage::setDecimalText(const QString &text)
+{
+    m_decimalText->setText(text);
+}
+
+QWidget *FaderPage::manualControl(int index) const
+{
+    if (index < 4)
+        return m_fields.at(index);
+    return m_fieldLabels.at(index - 4);
+}
+
+bool FaderPage::isManualControlVisible(int index) const
+{
+    return !manualControl(index)->isHidden();
+}
+
+void FaderPage::setManualControlVisible(int index, bool visible)
+{
+    manualControl(index)->setVisible(visible);
+}

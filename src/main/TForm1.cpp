@@ -1,0 +1,500 @@
+#include "TForm1.h"
+
+#include "BlinkerPage.h"
+#include "FaderPage.h"
+#include "PreviewView.h"
+#include "ScrollbarCssStyles.h"
+#include "SlideInLabel.h"
+#include "TarnixLogo.h"
+#include "TJvColorComboBox.h"
+#include "TJvColorDialog.h"
+#include "TJvColorSquare.h"
+#include "TJvGammaPanel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor accentColor(0xD6, 0xDF, 0xF7);
+
+void useAccent(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, accentColor);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QPushButton *makeButton(const QString &caption, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAccessibleName(caption);
+    return button;
+}
+
+QLabel *boxLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(false);
+    return label;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"Form1"_s);
+    setWindowTitle(u"Tarnix WYSIWYG Quendrel"_s);
+    setWindowIcon(TarnixLogo::programIcon());
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    TJvColorDialog::resetCustomColors();
+    m_colorDialog = new TJvColorDialog(this);
+
+    m_pageControl = new QTabWidget(this);
+    m_pageControl->setObjectName(u"PageControl1"_s);
+    // All five tabs stay in sight; the window widens when the font needs it.
+    m_pageControl->setUsesScrollButtons(false);
+
+    auto *standard3D = new SlideInLabel(
+        u"Use this mode to set overall fasion of scrollbars quickly.\r\nTarget browser will choose respective colors and 3d look\r\nwhen visualising scrollbar in accordance with selected color.\r\n\r\n"_s);
+    standard3D->setObjectName(u"AboutStandard3DText"_s);
+    m_pageControl->addTab(
+        buildColorPage(Generator::Standard3D, u" About <Standard 3D> "_s, standard3D),
+        u"Standard 3D"_s);
+    m_pageControl->addTab(
+        buildColorPage(Generator::FlatStyle, u" About <Flat Style> "_s,
+            boxLabel(
+                u"Use this mode to set only the main settings needed to\r\nbe produced \"flat\" style fasion. Use <Advanced>\r\nmode to get access to all possible scrollbar properties."_s)),
+        u"Flat Style"_s);
+    m_pageControl->addTab(
+        buildColorPage(Generator::Advanced3D, u" About <Advanced> "_s,
+            boxLabel(
+                u"In this mode you may set manually all CSS values.\r\nUse all these properties to ajust exact look for\r\nscrollbars in your page."_s)),
+        u"Advanced 3D"_s);
+
+    m_faderPage = new FaderPage;
+    m_pageControl->addTab(m_faderPage, u"Fader"_s);
+
+    m_blinkerPage = new BlinkerPage;
+    std::array<ColorRow *, BlinkerEffect::slotCount> slotRows {};
+    int slot = 0;
+    for (const ColorRowSpec &spec : colorRowTable) {
+        if (spec.generator == Generator::Blinker)
+            slotRows.at(slot++) = &addColorRow(spec, m_blinkerPage);
+    }
+    m_blinkerPage->setSlotRows(slotRows);
+    m_pageControl->addTab(m_blinkerPage, u"Blinker"_s);
+
+    const std::array<const char *, 5> pageNames { "TabSheet1", "TabSheet2", "TabSheet3",
+        "TabSheet4", "TabSheet5" };
+    for (int i = 0; i < m_pageControl->count(); ++i) {
+        QWidget *page = m_pageControl->widget(i);
+        page->setObjectName(QString::fromLatin1(pageNames.at(i)));
+        page->setAccessibleName(m_pageControl->tabText(i));
+        page->installEventFilter(this);
+    }
+
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(4, 4, 4, 4);
+    middle->setSpacing(4);
+    middle->addWidget(m_pageControl, 0);
+    middle->addWidget(buildPreviewPanel(), 1);
+
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    frame->addWidget(buildBanner());
+    frame->addLayout(middle, 1);
+    frame->addWidget(buildHintsStrip());
+    frame->addWidget(buildBottomBar());
+
+    m_document.setPreviewBrowser(m_previewView);
+
+    // Wiring of the inputs to what they run.
+    for (const auto &input : m_rows) {
+        ColorRow *row = input.get();
+        connect(row->comboBox(), &TJvColorComboBox::changed, this,
+            [this, row] { runGenerator(row->spec().generator); });
+        connect(row->square(), &TJvColorSquare::clicked, this,
+            [this, row] { pickThroughSquare(*row); });
+    }
+    connect(
+        m_faderPage, &FaderPage::fieldChanged, this, [this] { runGenerator(Generator::Fader); });
+    connect(m_faderPage, &FaderPage::presetChosen, this, [this](const FaderPreset &preset) {
+        if (!m_destroying)
+            FaderEffect::applyPreset(*m_faderPage, preset);
+    });
+    connect(m_faderPage, &FaderPage::gradientChanged, this, [this] {
+        if (m_destroying)
+            return;
+        FaderEffect::pickStartColor(
+            m_document, *m_faderPage, m_faderPage->gammaPanel()->foregroundColor());
+        m_lastGenerator = m_lastCodeGenerator = Generator::Fader;
+    });
+    connect(m_blinkerPage, &BlinkerPage::countChanged, this, [this] {
+        if (m_destroying)
+            return;
+        BlinkerEffect::countChanged(m_document, *m_blinkerPage);
+        m_lastGenerator = m_lastCodeGenerator = Generator::Blinker;
+    });
+    connect(m_pageControl, &QTabWidget::currentChanged, this, &TForm1::activePageChanged);
+    connect(qApp, &QApplication::focusChanged, this, &TForm1::focusMoved);
+
+    // Slots above the initial count start hidden; their squares follow in the show sequence.
+    for (int i = 3; i <= BlinkerEffect::slotCount; ++i) {
+        m_blinkerPage->slotRow(i).label()->hide();
+        m_blinkerPage->slotRow(i).comboBox()->hide();
+    }
+
+    // Every list announces its initial value, which runs its generator once; the preview
+    // colours come last and leave the sample body in place.
+    for (const auto &input : m_rows)
+        input->comboBox()->setColorValue(input->spec().initial);
+
+    resize(602, 476);
+}
+
+TForm1::~TForm1()
+{
+    m_destroying = true;
+    disconnect(qApp, &QApplication::focusChanged, this, &TForm1::focusMoved);
+    // The page set goes first, while the rest of the window still stands.
+    delete m_pageControl;
+    m_pageControl = nullptr;
+}
+
+ColorRow &TForm1::addColorRow(const ColorRowSpec &spec, QWidget *parent)
+{
+    const int number = int(m_rows.size()) + 1;
+    m_rows.push_back(std::make_unique<ColorRow>(spec, number, parent));
+    return *m_rows.back();
+}
+
+QWidget *TForm1::buildBanner()
+{
+    auto *banner = new QFrame(this);
+    banner->setObjectName(u"Banner"_s);
+    banner->setFrameShape(QFrame::Panel);
+    banner->setFrameShadow(QFrame::Raised);
+    banner->setMinimumHeight(38);
+    useAccent(banner);
+    auto *layout = new QHBoxLayout(banner);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(new TarnixLogo(banner));
+    layout->addStretch(1);
+    return banner;
+}
+
+QWidget *TForm1::buildColorPage(Generator generator, const QString &boxCaption, QWidget *boxText)
+{
+    auto *page = new QWidget;
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    int line = 0;
+    for (const ColorRowSpec &spec : colorRowTable) {
+        if (spec.generator != generator)
+            continue;
+        ColorRow &input = addColorRow(spec, page);
+        grid->addWidget(input.label(), line, 0);
+        grid->addWidget(input.comboBox(), line, 1);
+        grid->addWidget(input.square(), line, 2);
+        ++line;
+    }
+    if (generator == Generator::Advanced3D) {
+        QPushButton *info = makeButton(u"Info..."_s, u"InfoButton"_s, page);
+        grid->addWidget(info, line - 1, 3);
+        connect(info, &QPushButton::clicked, this, &TForm1::partsReferenceRequested);
+    }
+    grid->setColumnStretch(4, 1);
+
+    auto *box = new QGroupBox(boxCaption, page);
+    box->setObjectName(u"About"_s + QString::number(int(generator)));
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->addWidget(boxText);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+    layout->addWidget(box);
+    return page;
+}
+
+QWidget *TForm1::buildPreviewPanel()
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(u"PreviewPanel"_s);
+    panel->setFrameShape(QFrame::StyledPanel);
+    useAccent(panel);
+
+    auto *caption = new QLabel(u"Preview:"_s, panel);
+    m_previewView = new PreviewView(panel);
+    m_previewView->setObjectName(u"WebBrowser1"_s);
+    m_previewView->setAccessibleName(u"Preview"_s);
+    m_previewView->setMinimumSize(120, 120);
+    caption->setBuddy(m_previewView);
+
+    auto *colors = new QFrame(panel);
+    colors->setObjectName(u"PreviewColorsPanel"_s);
+    colors->setMinimumHeight(114);
+    useAccent(colors);
+    auto *grid = new QGridLayout(colors);
+    grid->setContentsMargins(2, 4, 2, 2);
+    grid->setHorizontalSpacing(4);
+    // Each caption above its list, so that the panel stays narrow.
+    int line = 0;
+    for (const ColorRowSpec &spec : colorRowTable) {
+        if (spec.generator != Generator::PreviewColors)
+            continue;
+        ColorRow &input = addColorRow(spec, colors);
+        grid->addWidget(input.label(), line, 0, 1, 2);
+        grid->addWidget(input.comboBox(), line + 1, 0);
+        grid->addWidget(input.square(), line + 1, 1);
+        input.comboBox()->setToolTip(
+            line == 0 ? u"Preview panel text color "_s : u"Previe panel background color "_s);
+        line += 2;
+    }
+    grid->setColumnStretch(0, 1);
+    QPushButton *viewCode = makeButton(u"View Code"_s, u"ViewCode"_s, colors);
+    grid->addWidget(viewCode, line, 0, 1, 2);
+    connect(viewCode, &QPushButton::clicked, this, &TForm1::viewCodeRequested);
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(caption);
+    layout->addWidget(m_previewView, 1);
+    layout->addWidget(colors);
+    return panel;
+}
+
+QWidget *TForm1::buildHintsStrip()
+{
+    auto *strip = new QFrame(this);
+    strip->setObjectName(u"HintsStrip"_s);
+    strip->setMinimumHeight(20);
+    useAccent(strip);
+    m_hints = new QCheckBox(u"Hints"_s, strip);
+    m_hints->setObjectName(u"Hints"_s);
+    m_hints->setAccessibleName(m_hints->text());
+    m_hints->setChecked(true);
+    m_hints->setToolTip(u"Uncheck this box to \r\nturn off  hints"_s);
+    connect(m_hints, &QCheckBox::toggled, this, &TForm1::setHintsShown);
+    auto *layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(6, 1, 6, 1);
+    layout->addWidget(m_hints);
+    layout->addStretch(1);
+    return strip;
+}
+
+QWidget *TForm1::buildBottomBar()
+{
+    auto *bar = new QFrame(this);
+    bar->setObjectName(u"BottomBar"_s);
+    bar->setMinimumHeight(29);
+    bar->setFrameShape(QFrame::StyledPanel);
+    useAccent(bar);
+    QPushButton *help = makeButton(u"Help"_s, u"Help"_s, bar);
+    QPushButton *about = makeButton(u"About"_s, u"About"_s, bar);
+    QPushButton *closeButton = makeButton(u"Close"_s, u"Close"_s, bar);
+    connect(help, &QPushButton::clicked, this, &TForm1::openHelp);
+    connect(about, &QPushButton::clicked, this, &TForm1::aboutRequested);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(help);
+    layout->addWidget(about);
+    layout->addStretch(1);
+    layout->addWidget(closeButton);
+    return bar;
+}
+
+Generator TForm1::pageGenerator(int pageIndex)
+{
+    static constexpr std::array<Generator, 5> generators { Generator::Standard3D,
+        Generator::FlatStyle, Generator::Advanced3D, Generator::Fader, Generator::Blinker };
+    return generators.at(pageIndex);
+}
+
+void TForm1::runGenerator(Generator generator)
+{
+    if (m_destroying)
+        return;
+    m_lastGenerator = generator;
+    if (generator != Generator::PreviewColors)
+        m_lastCodeGenerator = generator;
+
+    std::vector<ColorRow *> inputs;
+    for (const auto &input : m_rows) {
+        if (input->spec().generator == generator)
+            inputs.push_back(input.get());
+    }
+    switch (generator) {
+    case Generator::Standard3D:
+        ScrollbarCssStyles::standard3DGenerate(m_document, *inputs.at(0));
+        break;
+    case Generator::FlatStyle:
+        ScrollbarCssStyles::flatStyleGenerate(
+            m_document, { *inputs.at(0), *inputs.at(1), *inputs.at(2), *inputs.at(3) });
+        break;
+    case Generator::Advanced3D:
+        ScrollbarCssStyles::advanced3DGenerate(m_document,
+            { *inputs.at(0), *inputs.at(1), *inputs.at(2), *inputs.at(3), *inputs.at(4),
+                *inputs.at(5), *inputs.at(6) });
+        break;
+    case Generator::Fader:
+        FaderEffect::generate(m_document, *m_faderPage);
+        break;
+    case Generator::Blinker:
+        BlinkerEffect::generate(m_document, *m_blinkerPage);
+        break;
+    case Generator::PreviewColors:
+        // Inputs in table order: text colour, then background.
+        m_document.applyPreviewColors(*inputs.at(1), *inputs.at(0));
+        break;
+    }
+}
+
+void TForm1::pickThroughSquare(ColorRow &input)
+{
+    if (!m_colorDialog->execute())
+        return;
+    input.comboBox()->setColorValue(m_colorDialog->color());
+    runGenerator(input.spec().generator);
+}
+
+void TForm1::activePageChanged(int index)
+{
+    if (index == BlinkerPageIndex)
+        runGenerator(Generator::Blinker);
+    else if (index == FaderPageIndex)
+        runGenerator(Generator::Fader);
+}
+
+void TForm1::focusMoved(QWidget *, QWidget *now)
+{
+    if (m_destroying || !now || now->window() != this)
+        return;
+    const QPointer<QWidget> previous = m_lastFocus;
+    m_lastFocus = now;
+    for (int i = 0; i < m_pageControl->count(); ++i) {
+        QWidget *page = m_pageControl->widget(i);
+        if (!page->isAncestorOf(now) || (previous && page->isAncestorOf(previous)))
+            continue;
+        const Generator generator = pageGenerator(i);
+        if (!codeIsCurrent(generator))
+            runGenerator(generator);
+    }
+}
+
+bool TForm1::codeIsCurrent(Generator generator) const
+{
+    // Running the generator again would write the very same code: its inputs rerun it on every
+    // change. The style-sheet modes leave body alone, so preview colours set since do not
+    // matter; the script modes write body and would take it back from the preview colours.
+    if (m_lastCodeGenerator != generator)
+        return false;
+    const bool writesBody = generator == Generator::Fader || generator == Generator::Blinker;
+    return !writesBody || m_lastGenerator == generator;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && !event->spontaneous() && m_pageControl) {
+        const int index = m_pageControl->indexOf(static_cast<QWidget *>(watched));
+        // The Fader page has no handler of its own; the active-page rule covers it.
+        if (index >= 0 && index != FaderPageIndex)
+            runGenerator(pageGenerator(index));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || m_shownOnce)
+        return;
+    m_shownOnce = true;
+    runShowSequence();
+}
+
+void TForm1::runShowSequence()
+{
+    for (int i = 3; i <= BlinkerEffect::slotCount; ++i)
+        m_blinkerPage->slotRow(i).square()->hide();
+    // The start preview carries a Standard 3D head in the colour the converter holds now.
+    ScrollbarCssStyles::writeStandard3DHead(m_document, m_document.converter().HtmlColor());
+    m_document.buildStartPreview();
+    m_document.head().setText(u"<head></head>"_s);
+    m_lastGenerator.reset();
+    m_lastCodeGenerator.reset();
+    m_pageControl->setCurrentIndex(Standard3DPage);
+    runGenerator(Generator::Standard3D);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        Q_EMIT closed();
+}
+
+void TForm1::setHintsShown(bool shown)
+{
+    if (shown == m_hintsShown)
+        return;
+    m_hintsShown = shown;
+    if (!shown) {
+        QList<QWidget *> widgets = findChildren<QWidget *>();
+        widgets.prepend(this);
+        for (QWidget *widget : std::as_const(widgets)) {
+            if (widget->toolTip().isEmpty())
+                continue;
+            m_storedHints.emplace_back(widget, widget->toolTip());
+            widget->setToolTip(QString());
+        }
+        return;
+    }
+    for (const auto &[widget, hint] : m_storedHints) {
+        if (widget)
+            widget->setToolTip(hint);
+    }
+    m_storedHints.clear();
+}
+
+void TForm1::openHelp()
+{
+    const QString path = QDir::current().absoluteFilePath(u"help.chm"_s);
+    if (!QFileInfo(path).isFile()) {
+        QMessageBox::information(this, windowTitle(),
+            u"The help file \"help.chm\" was not found in the folder\n%1"_s.arg(
+                QDir::toNativeSeparators(QDir::currentPath())));
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        QMessageBox::information(this, windowTitle(),
+            u"No program is available to open the help file\n%1"_s.arg(
+                QDir::toNativeSeparators(path)));
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ColorRows.h"
+#include "StyleDocument.h"
+
+#include <memory>
+#include <optional>
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+class BlinkerPage;
+class FaderPage;
+class PreviewView;
+class QCheckBox;
+class QTabWidget;
+class TJvColorDialog;
+
+// The designer window: the five mode pages on the left, the preview of the generated code on
+// the right, and the frame commands below. It owns the code slots (document()) and the one
+// colour dialog that every colour square opens.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TForm1)
+
+public:
+    enum PageIndex {
+        Standard3DPage,
+        FlatStylePage,
+        Advanced3DPage,
+        FaderPageIndex,
+        BlinkerPageIndex
+    };
+
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    StyleDocument &document() { return m_document; }
+    PreviewView *previewView() const { return m_previewView; }
+    TJvColorDialog &colorDialog() const { return *m_colorDialog; }
+    QTabWidget *pageControl() const { return m_pageControl; }
+    bool hintsShown() const { return m_hintsShown; }
+
+    // The page generators and the preview colours, as the inputs run them.
+    void runGenerator(Generator generator);
+
+Q_SIGNALS:
+    void viewCodeRequested();
+    void aboutRequested();
+    void partsReferenceRequested();
+    // The window was closed; the program ends with it.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildBanner();
+    QWidget *buildColorPage(Generator generator, const QString &boxCaption, QWidget *boxText);
+    QWidget *buildPreviewPanel();
+    QWidget *buildHintsStrip();
+    QWidget *buildBottomBar();
+    ColorRow &addColorRow(const ColorRowSpec &spec, QWidget *parent);
+    ColorRow &row(int tableIndex) const { return *m_rows.at(tableIndex); }
+
+    void runShowSequence();
+    void pickThroughSquare(ColorRow &row);
+    void activePageChanged(int index);
+    void focusMoved(QWidget *old, QWidget *now);
+    void fillWithRows(QWidget *page, Generator generator);
+    void setHintsShown(bool shown);
+    void openHelp();
+
+    static Generator pageGenerator(int pageIndex);
+
+    StyleDocument m_document;
+    TJvColorDialog *m_colorDialog = nullptr;
+    PreviewView *m_previewView = nullptr;
+    QTabWidget *m_pageControl = nullptr;
+    FaderPage *m_faderPage = nullptr;
+    BlinkerPage *m_blinkerPage = nullptr;
+    QCheckBox *m_hints = nullptr;
+    std::vector<std::unique_ptr<ColorRow>> m_rows;
+
+    bool codeIsCurrent(Generator generator) const;
+
+    // What ran last, and which page generator wrote the code in head last.
+    std::optional<Generator> m_lastGenerator;
+    std::optional<Generator> m_lastCodeGenerator;
+    QPointer<QWidget> m_lastFocus;
+    std::vector<std::pair<QPointer<QWidget>, QString>> m_storedHints;
+    bool m_hintsShown = true;
+    bool m_shownOnce = false;
+    bool m_destroying = false;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "TColor.h"
+
+#include <QComboBox>
+
+class TJvColorDialog;
+
+// A fixed colour list: the twenty standard colours, colours added later as "New Color ", and
+// "(Other...)" last, which opens a colour dialog of the list's own. Each entry is drawn as a
+// swatch and the colour value as "0x" + six hex digits in the value's own (blue-green-red) order.
+//
+// changed() is the list's change event: it comes when the user picks a colour other than the
+// current value, and when the program sets the value to a colour that is already in the list.
+class TJvColorComboBox : public QComboBox
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TJvColorComboBox)
+
+public:
+    static constexpr int swatchWidth = 21;
+    static constexpr int defaultDropDownWidth = 145;
+
+    explicit TJvColorComboBox(QWidget *parent = nullptr);
+
+    TColor colorValue() const { return m_colorValue; }
+    // Program side: selects the colour's entry and raises changed(), or adds a "New Color "
+    // entry without raising it. Nothing happens when the value is already set and shown.
+    void setColorValue(TColor color);
+
+    int dropDownWidth() const { return m_dropDownWidth; }
+    void setDropDownWidth(int width);
+
+    int otherIndex() const { return count() - 1; }
+    bool isColorEntry(int index) const;
+    TColor itemColor(int index) const;
+
+    // The dialog behind "(Other...)"; each list has its own.
+    TJvColorDialog &otherDialog();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static QString valueText(TColor color);
+    static QString otherText();
+    static QString newColorText();
+
+Q_SIGNALS:
+    void changed();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void userSelected(int index);
+    void runOtherDialog();
+    int insertColor(TColor color);
+    int findColor(TColor color) const;
+
+    TColor m_colorValue = clBlack;
+    // The entry that showed the value before the user opened "(Other...)".
+    int m_shownIndex = -1;
+    int m_dropDownWidth = defaultDropDownWidth;
+    TJvColorDialog *m_otherDialog = nullptr;
+};

@@ -1,0 +1,28 @@
+#include "TJvColorDialog.h"
+
+#include "QtColors.h"
+
+using namespace Qt::StringLiterals;
+
+TJvColorDialog::TJvColorDialog(QWidget *parent)
+    : QColorDialog(parent)
+{
+    // The platform dialog cannot be driven by the program or by tests; Qt's own can.
+    setOption(QColorDialog::DontUseNativeDialog);
+    setObjectName(u"JvColorDialog"_s);
+}
+
+bool TJvColorDialog::execute()
+{
+    setCurrentColor(toQColor(m_color));
+    if (exec() != QDialog::Accepted)
+        return false;
+    m_color = fromQColor(selectedColor());
+    return true;
+}
+
+void TJvColorDialog::resetCustomColors()
+{
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, Qt::white);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "TColor.h"
+
+#include <QWidget>
+
+// A 22 x 22 swatch beside a colour list: sunken, filled with its colour, raised while the mouse
+// is over it. A click asks for a colour dialog.
+class TJvColorSquare : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TJvColorSquare)
+
+public:
+    static constexpr int side = 22;
+
+    explicit TJvColorSquare(QWidget *parent = nullptr);
+
+    TColor color() const { return m_color; }
+    void setColor(TColor color);
+
+    QSize sizeHint() const override { return { side, side }; }
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    TColor m_color = clBlack;
+    bool m_hovered = false;
+    bool m_pressed = false;
+};

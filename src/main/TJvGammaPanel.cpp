@@ -1,0 +1,101 @@
+#include "TJvGammaPanel.h"
+
+#include "QtColors.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr int swatchArea = 44;
+constexpr int swatchSide = 24;
+
+} // namespace
+
+TJvGammaPanel::TJvGammaPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    setFixedSize(panelWidth, panelHeight);
+    setCursor(Qt::CrossCursor);
+    renderGradient();
+}
+
+void TJvGammaPanel::setForegroundColor(TColor color)
+{
+    m_foreground = color;
+    update();
+    Q_EMIT colorsChanged();
+}
+
+void TJvGammaPanel::setBackgroundColor(TColor color)
+{
+    m_background = color;
+    update();
+    Q_EMIT colorsChanged();
+}
+
+QRect TJvGammaPanel::gradientRect() const
+{
+    return QRect(1, 1, width() - 2, height() - swatchArea - 2);
+}
+
+TColor TJvGammaPanel::colorAt(const QPoint &point) const
+{
+    const QRect area = gradientRect();
+    const int x = qBound(0, point.x() - area.left(), area.width() - 1);
+    const int y = qBound(0, point.y() - area.top(), area.height() - 1);
+    const double hue = area.height() > 1 ? double(y) / double(area.height() - 1) : 0.0;
+    const double lightness = area.width() > 1 ? 1.0 - double(x) / double(area.width() - 1) : 0.5;
+    return fromQColor(QColor::fromHslF(float(qMin(hue, 0.999)), 1.0f, float(lightness)));
+}
+
+void TJvGammaPanel::renderGradient()
+{
+    const QRect area = gradientRect();
+    m_gradient = QImage(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x)
+            m_gradient.setPixelColor(x, y, toQColor(colorAt(area.topLeft() + QPoint(x, y))));
+    }
+}
+
+void TJvGammaPanel::resizeEvent(QResizeEvent *event)
+{
+    renderGradient();
+    QWidget::resizeEvent(event);
+}
+
+void TJvGammaPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect area = gradientRect();
+    painter.drawImage(area.topLeft(), m_gradient);
+
+    // Foreground swatch over the background swatch, as paint programs show them.
+    const int top = area.bottom() + 1 + (swatchArea - swatchSide - 8) / 2;
+    const QRect back(width() / 2 - swatchSide / 2 + 6, top + 8, swatchSide, swatchSide);
+    const QRect front(width() / 2 - swatchSide / 2 - 6, top, swatchSide, swatchSide);
+    for (const auto &[box, color] : { std::pair { back, m_background }, { front, m_foreground } }) {
+        painter.fillRect(box, toQColor(color));
+        painter.setPen(Qt::black);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+}
+
+void TJvGammaPanel::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    if (!gradientRect().contains(point)) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        setForegroundColor(colorAt(point));
+    else if (event->button() == Qt::RightButton)
+        setBackgroundColor(colorAt(point));
+    else
+        QWidget::mousePressEvent(event);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "TColor.h"
+
+#include <QWidget>
+
+// A colour picker over a vertical spectrum: the hue runs down the panel, lightness runs from
+// white at the left edge through the full colour to black at the right. A left click picks the
+// foreground colour, a right click the background colour; both show in the swatches below.
+// colorsChanged() follows every pick and every colour set by the program.
+class TJvGammaPanel : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TJvGammaPanel)
+
+public:
+    static constexpr int panelWidth = 65;
+    static constexpr int panelHeight = 250;
+
+    explicit TJvGammaPanel(QWidget *parent = nullptr);
+
+    TColor foregroundColor() const { return m_foreground; }
+    TColor backgroundColor() const { return m_background; }
+    void setForegroundColor(TColor color);
+    void setBackgroundColor(TColor color);
+
+    // The part of the panel that shows the spectrum, and the colour at a point of it.
+    QRect gradientRect() const;
+    TColor colorAt(const QPoint &point) const;
+
+    QSize sizeHint() const override { return { panelWidth, panelHeight }; }
+
+Q_SIGNALS:
+    void colorsChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void renderGradient();
+
+    TColor m_foreground = clBlack;
+    TColor m_background = clWhite;
+    QImage m_gradient;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+
+// The product logo of the banner: a small coloured scroll bar and the product name.
+class TarnixLogo : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TarnixLogo)
+
+public:
+    explicit TarnixLogo(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // The scroll-bar mark alone, as the program's window icon.
+    static QIcon programIcon();
+    static void paintMark(QPainter &painter, const QRectF &box);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QFont titleFont() const;
+    QFont taglineFont() const;
+};

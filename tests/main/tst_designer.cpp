@@ -1,0 +1,925 @@
+#include "ModalDriver.h"
+#include "PreviewView.h"
+#include "QtColors.h"
+#include "SlideInLabel.h"
+#include "TForm1.h"
+#include "TJvColorComboBox.h"
+#include "TJvColorDialog.h"
+#include "TJvColorSquare.h"
+#include "TJvGammaPanel.h"
+#include "TJvSpinEdit.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The browser needs shared GL contexts, set before the application exists.
+const bool sharedContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+const QString sampleContent
+    = u"Test Line 1<br><br><br><b>Test line 2</b><br><br>Test Line 3<br><br><h1>Test Line "
+      u"4</h1><br><br><b>Test line 5</b><br><br><br><h2>Test Line 6</h2><br>\r\n"
+      u"<br><br><br><br><br><br><br><br><br><br><br><br><br><br><br>\r\n"_s;
+
+QString propertyLine(const QString &name, const QString &color)
+{
+    return u"              "_s + name + u":"_s + color + u";"_s;
+}
+
+QStringList styleSheet(const QStringList &properties)
+{
+    return QStringList { u"<head>"_s, u"   <style>"_s, u"       BODY {"_s } + properties
+        + QStringList { u"            }"_s, u"    </style>"_s, u"</head>"_s };
+}
+
+QString blinkerLine(int slot, const QString &color)
+{
+    return u"if (i=="_s + QString::number(slot) + u") document.body.style.scrollbarBaseColor = \""_s
+        + color + u"\";"_s;
+}
+
+const QString faderZeroLine
+    = u" <script language=\"JavaScript\">var sleeping = 0;var starting=0;var peep=0;var maxing=starting+peep;var i = starting; function fader(){  if (document.all){i+=0;if (i>maxing) {i=starting;}  document.body.style.scrollbarBaseColor = i;timer=setTimeout('fader()', sleeping );   }}</script>"_s;
+
+// Receives the help document the window asks the desktop to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+} // namespace
+
+class TestDesigner : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void startUp_leavesStandard3DCodeAndPreviewFile();
+    void startUp_hidesBlinkerSlotsAndFaderFields();
+    void pageShown_runsItsGenerator_data();
+    void pageShown_runsItsGenerator();
+    void inputChanged_runsItsGenerator_data();
+    void inputChanged_runsItsGenerator();
+    void focusEntersPage_runsItsGenerator();
+    void focusEntersPage_withCurrentCode_writesNothing();
+    void leavingScriptMode_keepsItsBodyTag();
+    void faderFields_typedTextGoesIntoScript();
+    void faderPreset_setsFourFieldsAndScript();
+    void gammaPanel_pickedColorBecomesStartValue();
+    void manualSettings_togglesFieldsAndLabels();
+    void blinkerCount_showsAndHidesSlots();
+    void blinkerCount_belowTwoWhileTyping_keepsCode();
+    void blinkerInterval_reappliesVisibility();
+    void square_confirmedAndCancelledThroughSharedDialog();
+    void other_cancelled_leavesCodeAlone();
+    void previewColors_replaceScriptBodyTag();
+    void userAction_writesAndNavigatesOnce_data();
+    void userAction_writesAndNavigatesOnce();
+    void accessibleNames_namePrompts_data();
+    void accessibleNames_namePrompts();
+    void hints_switchOffAndOn();
+    void help_missingFileIsReported();
+    void help_opensDocumentFromWorkingFolder();
+    void frameButtons_emitRequests();
+
+private:
+    void showForm();
+    void settle();
+    void clickTab(int index);
+    static void clickCheckBox(QCheckBox *box);
+    QWidget *page(int index) const { return m_form->pageControl()->widget(index); }
+    template<typename T> T *named(const QString &accessibleName, QWidget *scope = nullptr) const;
+    QStringList head() const { return m_form->document().head().lines(); }
+
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestDesigner::init()
+{
+    m_form = std::make_unique<TForm1>();
+}
+
+void TestDesigner::cleanup()
+{
+    m_form.reset();
+}
+
+void TestDesigner::showForm()
+{
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    settle();
+}
+
+void TestDesigner::settle()
+{
+    // The preview is written on the next turn of the event loop.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+void TestDesigner::clickTab(int index)
+{
+    QTabBar *tabs = m_form->pageControl()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    QCOMPARE(m_form->pageControl()->currentIndex(), index);
+}
+
+void TestDesigner::clickCheckBox(QCheckBox *box)
+{
+    // On the box itself: a check box stretched by its layout ignores clicks beyond its text.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+template<typename T> T *TestDesigner::named(const QString &accessibleName, QWidget *scope) const
+{
+    QList<T *> found;
+    for (T *widget : (scope ? scope : m_form.get())->findChildren<T *>()) {
+        if (widget->accessibleName() == accessibleName)
+            found.append(widget);
+    }
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
+void TestDesigner::startUp_leavesStandard3DCodeAndPreviewFile()
+{
+    QSignalSpy written(&m_form->document(), &StyleDocument::previewWritten);
+    QSignalSpy navigated(m_form->previewView(), &PreviewView::navigationRequested);
+    showForm();
+
+    auto *about = m_form->findChild<SlideInLabel *>(u"AboutStandard3DText"_s);
+    QVERIFY(about && about->isVisible());
+
+    QCOMPARE(m_form->windowTitle(), u"Tarnix WYSIWYG Quendrel"_s);
+    QCOMPARE(m_form->pageControl()->currentIndex(), 0);
+    QCOMPARE(head(), styleSheet({ propertyLine(u"scrollbar-base-color"_s, u"808080"_s) }));
+    QCOMPARE(m_form->document().Memo1().text(), QString());
+    const QString body = u"<body bgcolor=FFFFFF text=000000>"_s + sampleContent;
+    QCOMPARE(m_form->document().body().text(), body);
+
+    const QString document
+        = u"<html>"_s + m_form->document().head().text() + body + u"</body></html>"_s;
+    QVERIFY(!written.isEmpty());
+    const QString path = m_form->document().previewPath();
+    QCOMPARE(written.last().at(0).toString(), path);
+    QCOMPARE(QFileInfo(path).fileName(), u"f_temp.tmp"_s);
+    QCOMPARE(QFileInfo(path).absolutePath(), QCoreApplication::applicationDirPath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), document.toLocal8Bit());
+    QVERIFY(!navigated.isEmpty());
+    QCOMPARE(navigated.last().at(0).toUrl().path(), path);
+
+    // Every square shows its list's colour.
+    QCOMPARE(named<TJvColorSquare>(u"Overall Color: square"_s)->color(), clGray);
+    QCOMPARE(named<TJvColorSquare>(u"Highlight Color: square"_s)->color(), clMoneyGreen);
+    QCOMPARE(named<TJvColorSquare>(u"Background: square"_s)->color(), clWhite);
+}
+
+void TestDesigner::startUp_hidesBlinkerSlotsAndFaderFields()
+{
+    showForm();
+    QWidget *blinker = page(TForm1::BlinkerPageIndex);
+    for (int slot = 1; slot <= 12; ++slot) {
+        const QString label = QString::number(slot) + u":"_s;
+        auto *combo = named<TJvColorComboBox>(label, blinker);
+        auto *square = named<TJvColorSquare>(label + u" square"_s, blinker);
+        QVERIFY(combo && square);
+        QCOMPARE(combo->colorValue(), clSilver);
+        const bool shown = slot <= 2;
+        QCOMPARE(!combo->isHidden(), shown);
+        QCOMPARE(!square->isHidden(), shown);
+        QCOMPARE(!combo->parentWidget()
+                      ->findChild<QLabel *>(u"Label"_s + QString::number(12 + slot))
+                      ->isHidden(),
+            shown);
+    }
+    QCOMPARE(named<TJvSpinEdit>(u"Number of Colors:"_s)->text(), u"2"_s);
+    QCOMPARE(named<TJvSpinEdit>(u"Interval (ms)"_s)->text(), u"255"_s);
+
+    for (const QString &field :
+        { u"Start Color"_s, u"Max Increment"_s, u"Loop interval"_s, u"Change Interval"_s }) {
+        auto *spin = named<TJvSpinEdit>(field);
+        QVERIFY(spin);
+        QVERIFY(spin->isHidden());
+        QCOMPARE(spin->text(), u"0"_s);
+    }
+    QVERIFY(!named<QCheckBox>(u"Manual Settings"_s)->isChecked());
+    QVERIFY(named<QCheckBox>(u"Hints"_s)->isChecked());
+}
+
+void TestDesigner::pageShown_runsItsGenerator_data()
+{
+    QTest::addColumn<int>("pageIndex");
+    QTest::addColumn<QStringList>("expectedHead");
+    QTest::addColumn<QString>("expectedMemo1");
+    QTest::addColumn<QString>("expectedBodyStart");
+
+    QTest::newRow("Flat Style defaults")
+        << int(TForm1::FlatStylePage)
+        << styleSheet({ propertyLine(u"scrollbar-arrow-color"_s, u"FFFFFF"_s),
+               propertyLine(u"scrollbar-3dlight-color"_s, u"FF0000"_s),
+               propertyLine(u"scrollbar-face-color"_s, u"FF0000"_s),
+               propertyLine(u"scrollbar-darkshadow-color"_s, u"FF0000"_s),
+               propertyLine(u"scrollbar-track-color"_s, u"C0C0C0"_s),
+               propertyLine(u"scrollbar-highlight-color"_s, u"FFFFFF"_s),
+               propertyLine(u"scrollbar-shadow-color"_s, u"FFFFFF"_s) })
+        << QString() << u"<body bgcolor=FFFFFF text=000000>"_s;
+    QTest::newRow("Advanced 3D defaults")
+        << int(TForm1::Advanced3DPage)
+        << styleSheet({ propertyLine(u"scrollbar-face-color"_s, u"C0C0C0"_s),
+               propertyLine(u"scrollbar-track-color"_s, u"808080"_s),
+               propertyLine(u"scrollbar-3dlight-color"_s, u"000000"_s),
+               propertyLine(u"scrollbar-arrow-color"_s, u"FF0000"_s),
+               propertyLine(u"scrollbar-highlight-color"_s, u"C0DCC0"_s),
+               propertyLine(u"scrollbar-shadow-color"_s, u"00FFFF"_s),
+               propertyLine(u"scrollbar-darkshadow-color"_s, u"008000"_s) })
+        << QString() << u"<body bgcolor=FFFFFF text=000000>"_s;
+    QTest::newRow("Fader through the active-page rule")
+        << int(TForm1::FaderPageIndex) << QStringList { u" <head>"_s, faderZeroLine, u" </head>"_s }
+        << u" onload=\"fader()\""_s << u"<body onload=\"fader()\">"_s;
+
+    QStringList blinker { u" <head>"_s,
+        u"<script language=\"JavaScript\">var i = 0;function blinker(){   if (document.all){i++;"_s,
+        u"if (i>2) i=0; if (i==1) document.body.style.scrollbarBaseColor = \"C0C0C0\";"_s };
+    for (int slot = 2; slot <= 12; ++slot)
+        blinker.append(blinkerLine(slot, u"C0C0C0"_s));
+    blinker << u"timer=setTimeout('blinker()', 255);"_s << u" } }</script>"_s << u"</head>"_s;
+    QTest::newRow("Blinker defaults")
+        << int(TForm1::BlinkerPageIndex) << blinker << u" onload=\"blinker()\""_s
+        << u"<body onload=\"blinker()\">"_s;
+}
+
+void TestDesigner::pageShown_runsItsGenerator()
+{
+    QFETCH(int, pageIndex);
+    QFETCH(QStringList, expectedHead);
+    QFETCH(QString, expectedMemo1);
+    QFETCH(QString, expectedBodyStart);
+
+    showForm();
+    clickTab(pageIndex);
+    QCOMPARE(head(), expectedHead);
+    QCOMPARE(m_form->document().Memo1().text(), expectedMemo1);
+    QCOMPARE(m_form->document().body().text(), expectedBodyStart + sampleContent);
+
+    // Back to Standard 3D: its page shown handler writes its code again.
+    clickTab(TForm1::Standard3DPage);
+    QCOMPARE(head(), styleSheet({ propertyLine(u"scrollbar-base-color"_s, u"808080"_s) }));
+    QCOMPARE(m_form->document().Memo1().text(), QString());
+}
+
+void TestDesigner::inputChanged_runsItsGenerator_data()
+{
+    QTest::addColumn<int>("pageIndex");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<TColor>("nextColor");
+    QTest::addColumn<QString>("expectedLine");
+
+    QTest::newRow("Standard 3D: Overall Color gray to silver")
+        << int(TForm1::Standard3DPage) << u"Overall Color:"_s << clSilver
+        << propertyLine(u"scrollbar-base-color"_s, u"C0C0C0"_s);
+    QTest::newRow("Flat Style: Color red to lime")
+        << int(TForm1::FlatStylePage) << u"Color:"_s << clLime
+        << propertyLine(u"scrollbar-darkshadow-color"_s, u"00FF00"_s);
+    QTest::newRow("Flat Style: Border Color white to money green")
+        << int(TForm1::FlatStylePage) << u"Border Color:"_s << clMoneyGreen
+        << propertyLine(u"scrollbar-shadow-color"_s, u"C0DCC0"_s);
+    QTest::newRow("Advanced 3D: 3D-light Color black to maroon")
+        << int(TForm1::Advanced3DPage) << u"3D-light Color:"_s << clMaroon
+        << propertyLine(u"scrollbar-3dlight-color"_s, u"800000"_s);
+    QTest::newRow("Advanced 3D: 3D-shadow Color green to olive")
+        << int(TForm1::Advanced3DPage) << u"3D-shadow Color:"_s << clOlive
+        << propertyLine(u"scrollbar-darkshadow-color"_s, u"808000"_s);
+    QTest::newRow("Blinker: slot 2 silver to red")
+        << int(TForm1::BlinkerPageIndex) << u"2:"_s << clRed << blinkerLine(2, u"FF0000"_s);
+}
+
+void TestDesigner::inputChanged_runsItsGenerator()
+{
+    QFETCH(int, pageIndex);
+    QFETCH(QString, input);
+    QFETCH(TColor, nextColor);
+    QFETCH(QString, expectedLine);
+
+    showForm();
+    clickTab(pageIndex);
+    auto *combo = named<TJvColorComboBox>(input, page(pageIndex));
+    auto *square = named<TJvColorSquare>(input + u" square"_s, page(pageIndex));
+    QVERIFY(combo && square);
+    QVERIFY(!head().contains(expectedLine));
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(combo->colorValue(), nextColor);
+    QVERIFY2(head().contains(expectedLine), qPrintable(head().join(u'\n')));
+    QCOMPARE(square->color(), nextColor);
+}
+
+void TestDesigner::focusEntersPage_runsItsGenerator()
+{
+    showForm();
+    clickTab(TForm1::FaderPageIndex);
+    // The preview colours take body back from the Fader script.
+    auto *textColor = named<TJvColorComboBox>(u"Text Color:"_s);
+    textColor->setFocus();
+    QTest::keyClick(textColor, Qt::Key_Down);
+    QCOMPARE(
+        m_form->document().body().text(), u"<body bgcolor=FFFFFF text=800000>"_s + sampleContent);
+
+    named<QPushButton>(u"Lime Phar"_s)->setFocus();
+    QCOMPARE(m_form->document().body().text(), u"<body onload=\"fader()\">"_s + sampleContent);
+    QCOMPARE(head().value(1), faderZeroLine);
+    QCOMPARE(m_form->document().Memo1().text(), u" onload=\"fader()\""_s);
+}
+
+void TestDesigner::focusEntersPage_withCurrentCode_writesNothing()
+{
+    showForm();
+    clickTab(TForm1::FlatStylePage);
+    auto *textColor = named<TJvColorComboBox>(u"Text Color:"_s);
+    textColor->setFocus();
+    QTest::keyClick(textColor, Qt::Key_Down);
+    settle();
+    const QStringList flat = head();
+    QSignalSpy written(&m_form->document(), &StyleDocument::previewWritten);
+    const int rebuilds = m_form->document().rebuildCount();
+
+    // The page's own code is in place and its inputs have not changed since it was written.
+    named<TJvColorComboBox>(u"Trackbar Color:"_s, page(TForm1::FlatStylePage))->setFocus();
+    settle();
+    QCOMPARE(head(), flat);
+    QCOMPARE(m_form->document().rebuildCount(), rebuilds);
+    QCOMPARE(written.count(), 0);
+}
+
+void TestDesigner::leavingScriptMode_keepsItsBodyTag()
+{
+    showForm();
+    clickTab(TForm1::FaderPageIndex);
+    QCOMPARE(m_form->document().Memo1().text(), u" onload=\"fader()\""_s);
+    clickTab(TForm1::Standard3DPage);
+    QCOMPARE(head(), styleSheet({ propertyLine(u"scrollbar-base-color"_s, u"808080"_s) }));
+    QCOMPARE(m_form->document().Memo1().text(), QString());
+    QCOMPARE(m_form->document().body().text(), u"<body onload=\"fader()\">"_s + sampleContent);
+}
+
+void TestDesigner::faderFields_typedTextGoesIntoScript()
+{
+    showForm();
+    clickTab(TForm1::FaderPageIndex);
+    clickCheckBox(named<QCheckBox>(u"Manual Settings"_s));
+    auto *start = named<TJvSpinEdit>(u"Start Color"_s);
+    auto *step = named<TJvSpinEdit>(u"Change Interval"_s);
+    QVERIFY(start->isVisible());
+
+    start->setFocus();
+    start->selectAll();
+    QTest::keyClicks(start, u"00123"_s);
+    QVERIFY2(head().value(1).contains(u"var starting=00123;"_s), qPrintable(head().value(1)));
+
+    step->setFocus();
+    step->selectAll();
+    QTest::keyClicks(step, u"7"_s);
+    QVERIFY(head().value(1).contains(u"{i+=7;"_s));
+    const QStringList before = head();
+    const QString bodyBefore = m_form->document().body().text();
+
+    // An emptied field stops the script short: only the body attribute goes.
+    step->selectAll();
+    QTest::keyClick(step, Qt::Key_Backspace);
+    QCOMPARE(step->text(), QString());
+    QCOMPARE(m_form->document().Memo1().text(), QString());
+    QCOMPARE(head(), before);
+    QCOMPARE(m_form->document().body().text(), bodyBefore);
+}
+
+void TestDesigner::faderPreset_setsFourFieldsAndScript()
+{
+    showForm();
+    clickTab(TForm1::FaderPageIndex);
+    QTest::mouseClick(named<QPushButton>(u"Default Blue"_s), Qt::LeftButton);
+    QCOMPARE(head().value(1),
+        u" <script language=\"JavaScript\">var sleeping = 13;var starting=2000050;var peep=70;var maxing=starting+peep;var i = starting; function fader(){  if (document.all){i+=1;if (i>maxing) {i=starting;}  document.body.style.scrollbarBaseColor = i;timer=setTimeout('fader()', sleeping );   }}</script>"_s);
+    QCOMPARE(named<TJvSpinEdit>(u"Start Color"_s)->text(), u"2000050"_s);
+    QCOMPARE(named<TJvSpinEdit>(u"Max Increment"_s)->text(), u"70"_s);
+    QCOMPARE(named<TJvSpinEdit>(u"Loop interval"_s)->text(), u"13"_s);
+    QCOMPARE(named<TJvSpinEdit>(u"Change Interval"_s)->text(), u"1"_s);
+
+    QTest::mouseClick(named<QPushButton>(u"Orange Phar"_s), Qt::LeftButton);
+    QVERIFY(
+        head().value(1).contains(u"var sleeping = 77;var starting=16044777;var peep=244400;"_s));
+    QVERIFY(head().value(1).contains(u"{i+=20000;"_s));
+}
+
+void TestDesigner::gammaPanel_pickedColorBecomesStartValue()
+{
+    showForm();
+    clickTab(TForm1::FaderPageIndex);
+    auto *panel = m_form->findChild<TJvGammaPanel *>(u"JvGammaPanel1"_s);
+    QVERIFY(panel);
+    const QRect area = panel->gradientRect();
+
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(area.left(), area.top() + 20));
+    QCOMPARE(m_form->findChild<QLineEdit *>(u"Edit1"_s)->text(), u"FFFFFF"_s);
+    QCOMPARE(m_form->findChild<QLineEdit *>(u"Edit2"_s)->text(), u"16777215"_s);
+    auto *start = named<TJvSpinEdit>(u"Start Color"_s);
+    QCOMPARE(start->text(), u"16777215"_s);
+    QVERIFY(head().value(1).contains(u"var starting=16777215;"_s));
+    QCOMPARE(m_form->document().Memo1().text(), u" onload=\"fader()\""_s);
+
+    // A background pick also runs the start colour, with the foreground unchanged.
+    start->setText(u"5"_s);
+    QVERIFY(head().value(1).contains(u"var starting=5;"_s));
+    QTest::mouseClick(panel, Qt::RightButton, {}, QPoint(area.right(), area.top() + 20));
+    QCOMPARE(start->text(), u"16777215"_s);
+    QVERIFY(head().value(1).contains(u"var starting=16777215;"_s));
+}
+
+void TestDesigner::manualSettings_togglesFieldsAndLabels()
+{
+    showForm();
+    clickTab(TForm1::FaderPageIndex);
+    auto *manual = named<QCheckBox>(u"Manual Settings"_s);
+    QWidget *fader = page(TForm1::FaderPageIndex);
+    const auto visibleFieldsAndLabels = [fader] {
+        int shown = 0;
+        for (QWidget *widget : fader->findChildren<QWidget *>()) {
+            const bool field = qobject_cast<TJvSpinEdit *>(widget);
+            auto *label = qobject_cast<QLabel *>(widget);
+            if ((field || (label && label->buddy())) && widget->isVisible())
+                ++shown;
+        }
+        return shown;
+    };
+    QCOMPARE(visibleFieldsAndLabels(), 0);
+    clickCheckBox(manual);
+    QCOMPARE(visibleFieldsAndLabels(), 8);
+    clickCheckBox(manual);
+    QCOMPARE(visibleFieldsAndLabels(), 0);
+    clickCheckBox(manual);
+    clickCheckBox(manual);
+    QCOMPARE(visibleFieldsAndLabels(), 0);
+}
+
+void TestDesigner::blinkerCount_showsAndHidesSlots()
+{
+    showForm();
+    clickTab(TForm1::BlinkerPageIndex);
+    QWidget *blinker = page(TForm1::BlinkerPageIndex);
+    auto *count = named<TJvSpinEdit>(u"Number of Colors:"_s);
+    const auto shownSlots = [&] {
+        int shown = 0;
+        for (int slot = 1; slot <= 12; ++slot) {
+            const QString label = QString::number(slot) + u":"_s;
+            const bool combo = named<TJvColorComboBox>(label, blinker)->isVisible();
+            const bool square = named<TJvColorSquare>(label + u" square"_s, blinker)->isVisible();
+            if (combo != square)
+                return -1;
+            if (combo)
+                shown = slot;
+        }
+        return shown;
+    };
+    QCOMPARE(shownSlots(), 2);
+
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClicks(count, u"5"_s);
+    QCOMPARE(shownSlots(), 5);
+    QVERIFY(head().value(2).startsWith(u"if (i>5) i=0;"_s));
+
+    named<TJvColorComboBox>(u"4:"_s, blinker)->setColorValue(clRed);
+    QCOMPARE(head().value(5), blinkerLine(4, u"FF0000"_s));
+
+    count->selectAll();
+    QTest::keyClicks(count, u"3"_s);
+    QCOMPARE(shownSlots(), 3);
+    // Hidden slots still go into the script with their colours.
+    QCOMPARE(head().value(5), blinkerLine(4, u"FF0000"_s));
+
+    QTest::keyClick(count, Qt::Key_Up);
+    QCOMPARE(count->text(), u"4"_s);
+    QCOMPARE(shownSlots(), 4);
+    QCOMPARE(named<TJvColorComboBox>(u"4:"_s, blinker)->colorValue(), clRed);
+
+    count->selectAll();
+    QTest::keyClicks(count, u"12"_s);
+    QCOMPARE(shownSlots(), 12);
+}
+
+void TestDesigner::blinkerCount_belowTwoWhileTyping_keepsCode()
+{
+    showForm();
+    clickTab(TForm1::BlinkerPageIndex);
+    auto *count = named<TJvSpinEdit>(u"Number of Colors:"_s);
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClicks(count, u"4"_s);
+    const QStringList before = head();
+    const QString bodyBefore = m_form->document().body().text();
+
+    count->selectAll();
+    QTest::keyClicks(count, u"1"_s);
+    QCOMPARE(count->text(), u"1"_s);
+    QCOMPARE(m_form->document().Memo1().text(), QString());
+    QCOMPARE(head(), before);
+    QCOMPARE(m_form->document().body().text(), bodyBefore);
+    QVERIFY(named<TJvColorComboBox>(u"4:"_s)->isVisible());
+
+    // Leaving the field brings it into range, which counts as a change.
+    named<TJvSpinEdit>(u"Interval (ms)"_s)->setFocus();
+    QCOMPARE(count->text(), u"2"_s);
+    QVERIFY(head().value(2).startsWith(u"if (i>2) i=0;"_s));
+    QCOMPARE(m_form->document().Memo1().text(), u" onload=\"blinker()\""_s);
+    QVERIFY(!named<TJvColorComboBox>(u"3:"_s)->isVisible());
+}
+
+void TestDesigner::blinkerInterval_reappliesVisibility()
+{
+    showForm();
+    clickTab(TForm1::BlinkerPageIndex);
+    auto *count = named<TJvSpinEdit>(u"Number of Colors:"_s);
+    count->setValue(4);
+    // Something hid a slot the count says is shown.
+    named<TJvColorComboBox>(u"4:"_s)->hide();
+
+    auto *interval = named<TJvSpinEdit>(u"Interval (ms)"_s);
+    interval->setFocus();
+    interval->selectAll();
+    QTest::keyClicks(interval, u"100"_s);
+    QCOMPARE(head().value(14), u"timer=setTimeout('blinker()', 100);"_s);
+    QVERIFY(named<TJvColorComboBox>(u"4:"_s)->isVisible());
+    QVERIFY(!named<TJvColorComboBox>(u"5:"_s)->isVisible());
+}
+
+void TestDesigner::square_confirmedAndCancelledThroughSharedDialog()
+{
+    showForm();
+    auto *overall = named<TJvColorComboBox>(u"Overall Color:"_s);
+    auto *overallSquare = named<TJvColorSquare>(u"Overall Color: square"_s);
+    const QColor picked(0x12, 0x34, 0x56);
+
+    DialogVisit first;
+    acceptColorDialog(picked, &first);
+    QTest::mouseClick(overallSquare, Qt::LeftButton);
+    QVERIFY(first.opened);
+    QCOMPARE(first.initialColor, toQColor(clSilver));
+    QCOMPARE(overall->colorValue(), fromQColor(picked));
+    QCOMPARE(overall->currentText(), u"New Color "_s);
+    QCOMPARE(overall->count(), 22);
+    QCOMPARE(overallSquare->color(), fromQColor(picked));
+    QCOMPARE(head().value(3), propertyLine(u"scrollbar-base-color"_s, u"123456"_s));
+
+    // Another square opens the same dialog, at the colour chosen last; cancel changes nothing.
+    clickTab(TForm1::Advanced3DPage);
+    const QStringList advanced = head();
+    DialogVisit second;
+    cancelColorDialog(&second);
+    QTest::mouseClick(named<TJvColorSquare>(u"Face Color: square"_s), Qt::LeftButton);
+    QVERIFY(second.opened);
+    QCOMPARE(second.initialColor, picked);
+    QCOMPARE(head(), advanced);
+    QCOMPARE(named<TJvColorComboBox>(u"Face Color:"_s)->colorValue(), clSilver);
+
+    // The same custom colour again selects the entry added the first time.
+    clickTab(TForm1::Standard3DPage);
+    acceptColorDialog(picked);
+    QTest::mouseClick(overallSquare, Qt::LeftButton);
+    QCOMPARE(overall->count(), 22);
+    QCOMPARE(overall->currentIndex(), 20);
+    QCOMPARE(m_form->colorDialog().color(), fromQColor(picked));
+}
+
+void TestDesigner::other_cancelled_leavesCodeAlone()
+{
+    showForm();
+    auto *overall = named<TJvColorComboBox>(u"Overall Color:"_s);
+    const QStringList before = head();
+    QSignalSpy written(&m_form->document(), &StyleDocument::previewWritten);
+
+    cancelColorDialog();
+    overall->setCurrentIndex(overall->otherIndex());
+    Q_EMIT overall->activated(overall->otherIndex());
+    settle();
+    QCOMPARE(head(), before);
+    QCOMPARE(overall->colorValue(), clGray);
+    QCOMPARE(written.count(), 0);
+
+    acceptColorDialog(QColor(0xAB, 0xCD, 0xEF));
+    Q_EMIT overall->activated(overall->otherIndex());
+    QCOMPARE(head().value(3), propertyLine(u"scrollbar-base-color"_s, u"ABCDEF"_s));
+}
+
+void TestDesigner::previewColors_replaceScriptBodyTag()
+{
+    showForm();
+    clickTab(TForm1::BlinkerPageIndex);
+    QVERIFY(m_form->document().body().text().startsWith(u"<body onload=\"blinker()\">"_s));
+
+    auto *text = named<TJvColorComboBox>(u"Text Color:"_s);
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Down); // black to maroon
+    QCOMPARE(
+        m_form->document().body().text(), u"<body bgcolor=FFFFFF text=800000>"_s + sampleContent);
+    QCOMPARE(named<TJvColorSquare>(u"Text Color: square"_s)->color(), clMaroon);
+    // The body attribute of the script mode stays; only the preview body changed.
+    QCOMPARE(m_form->document().Memo1().text(), u" onload=\"blinker()\""_s);
+
+    auto *background = named<TJvColorComboBox>(u"Background:"_s);
+    background->setColorValue(clNavy);
+    QCOMPARE(
+        m_form->document().body().text(), u"<body bgcolor=000080 text=800000>"_s + sampleContent);
+}
+
+enum class Action {
+    TabSwitch,
+    SquareNewColor,
+    SquareListedColor,
+    Preset,
+    BlinkerCountStep,
+    Gradient,
+    OtherConfirmed,
+    ListKeyboard,
+    PreviewColor,
+    FocusIntoPage,
+};
+
+void TestDesigner::userAction_writesAndNavigatesOnce_data()
+{
+    QTest::addColumn<int>("pageIndex");
+    QTest::addColumn<Action>("action");
+    QTest::newRow("tab switch to Blinker") << int(TForm1::Advanced3DPage) << Action::TabSwitch;
+    QTest::newRow("square confirmed, new colour")
+        << int(TForm1::FlatStylePage) << Action::SquareNewColor;
+    QTest::newRow("square confirmed, listed colour runs the generator twice")
+        << int(TForm1::BlinkerPageIndex) << Action::SquareListedColor;
+    QTest::newRow("preset sets four fields") << int(TForm1::FaderPageIndex) << Action::Preset;
+    QTest::newRow("Blinker count step")
+        << int(TForm1::BlinkerPageIndex) << Action::BlinkerCountStep;
+    QTest::newRow("gradient pick") << int(TForm1::FaderPageIndex) << Action::Gradient;
+    QTest::newRow("(Other...) confirmed") << int(TForm1::Advanced3DPage) << Action::OtherConfirmed;
+    QTest::newRow("list keyboard selection") << int(TForm1::Standard3DPage) << Action::ListKeyboard;
+    QTest::newRow("preview text colour") << int(TForm1::FaderPageIndex) << Action::PreviewColor;
+    QTest::newRow("focus into a page from outside")
+        << int(TForm1::Advanced3DPage) << Action::FocusIntoPage;
+}
+
+void TestDesigner::userAction_writesAndNavigatesOnce()
+{
+    QFETCH(int, pageIndex);
+    QFETCH(Action, action);
+
+    showForm();
+    clickTab(pageIndex);
+    settle();
+    QSignalSpy written(&m_form->document(), &StyleDocument::previewWritten);
+    const int navigationsBefore = m_form->previewView()->navigationCount();
+    const QString memo2Before = m_form->document().Memo2().text();
+
+    switch (action) {
+    case Action::TabSwitch:
+        clickTab(TForm1::BlinkerPageIndex);
+        break;
+    case Action::SquareNewColor:
+        acceptColorDialog(QColor(0x01, 0x02, 0x03));
+        QTest::mouseClick(named<TJvColorSquare>(u"Color: square"_s), Qt::LeftButton);
+        break;
+    case Action::SquareListedColor:
+        acceptColorDialog(QColor(0, 0, 255));
+        QTest::mouseClick(named<TJvColorSquare>(u"1: square"_s), Qt::LeftButton);
+        QCOMPARE(named<TJvColorComboBox>(u"1:"_s)->currentText(), u"Blue"_s);
+        break;
+    case Action::Preset:
+        QTest::mouseClick(named<QPushButton>(u"Fancy Red"_s), Qt::LeftButton);
+        break;
+    case Action::BlinkerCountStep: {
+        auto *count = named<TJvSpinEdit>(u"Number of Colors:"_s);
+        count->setFocus();
+        settle();
+        written.clear();
+        QTest::keyClick(count, Qt::Key_Up);
+        QVERIFY(named<TJvColorComboBox>(u"3:"_s)->isVisible());
+        break;
+    }
+    case Action::Gradient: {
+        auto *panel = m_form->findChild<TJvGammaPanel *>(u"JvGammaPanel1"_s);
+        QTest::mouseClick(panel, Qt::LeftButton, {}, panel->gradientRect().center());
+        break;
+    }
+    case Action::OtherConfirmed: {
+        auto *face = named<TJvColorComboBox>(u"Face Color:"_s);
+        acceptColorDialog(QColor(0x44, 0x55, 0x66));
+        Q_EMIT face->activated(face->otherIndex());
+        break;
+    }
+    case Action::ListKeyboard: {
+        auto *overall = named<TJvColorComboBox>(u"Overall Color:"_s);
+        overall->setFocus();
+        settle();
+        written.clear();
+        QTest::keyClick(overall, Qt::Key_Up);
+        break;
+    }
+    case Action::FocusIntoPage: {
+        // Focus sits outside the page while the preview colours change; then a click into the
+        // page's list focuses it and changes it in one go.
+        auto *background = named<TJvColorComboBox>(u"Background:"_s);
+        background->setFocus();
+        QTest::keyClick(background, Qt::Key_Up);
+        settle();
+        written.clear();
+        auto *arrow = named<TJvColorComboBox>(u"Arrow Color:"_s, page(TForm1::Advanced3DPage));
+        arrow->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(arrow, Qt::Key_Down);
+        break;
+    }
+    case Action::PreviewColor: {
+        auto *background = named<TJvColorComboBox>(u"Background:"_s);
+        background->setFocus();
+        settle();
+        written.clear();
+        QTest::keyClick(background, Qt::Key_Up);
+        break;
+    }
+    }
+    const int navigationsAfterAction = m_form->previewView()->navigationCount();
+    settle();
+    settle();
+
+    QVERIFY(m_form->document().Memo2().text() != memo2Before);
+    QCOMPARE(written.count(), 1);
+    QCOMPARE(written.last().at(1).toByteArray(), m_form->document().Memo2().text().toLocal8Bit());
+    // Navigation too happens once, after the action, not during it.
+    QCOMPARE(m_form->previewView()->navigationCount(), navigationsAfterAction + 1);
+    Q_UNUSED(navigationsBefore);
+}
+
+void TestDesigner::accessibleNames_namePrompts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<int>("occurrences");
+
+    const QStringList twice { u"Trackbar Color:"_s, u"Arrow Color:"_s };
+    for (const ColorRowSpec &spec : colorRowTable) {
+        const QString label = QString::fromLatin1(spec.label);
+        const int times = twice.contains(label) ? 2 : 1;
+        if (times == 2 && spec.generator == Generator::Advanced3D)
+            continue;
+        QTest::addRow("list %s", spec.label) << label << u"TJvColorComboBox"_s << times;
+        QTest::addRow("square %s", spec.label)
+            << label + u" square"_s << u"TJvColorSquare"_s << times;
+    }
+    for (const char *field : { "Start Color", "Max Increment", "Loop interval", "Change Interval",
+             "Number of Colors:", "Interval (ms)" })
+        QTest::addRow("field %s", field) << QString::fromLatin1(field) << u"TJvSpinEdit"_s << 1;
+    for (const char *button : { "Help", "About", "Close", "View Code", "Info...", "Default Blue",
+             "Quick Green", "Blink Yellow", "Fancy Red", "Red - Fuchsia", "Cyan - Blue",
+             "Slow Orange", "Dark Phar", "Lime Phar", "Orange Phar" })
+        QTest::addRow("button %s", button) << QString::fromLatin1(button) << u"QPushButton"_s << 1;
+    for (const char *box : { "Hints", "Manual Settings" })
+        QTest::addRow("check box %s", box) << QString::fromLatin1(box) << u"QCheckBox"_s << 1;
+    for (const char *tab : { "Standard 3D", "Flat Style", "Advanced 3D", "Fader", "Blinker" })
+        QTest::addRow("page %s", tab) << QString::fromLatin1(tab) << u"page"_s << 1;
+}
+
+void TestDesigner::accessibleNames_namePrompts()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(int, occurrences);
+
+    QList<QWidget *> found;
+    for (QWidget *widget : m_form->findChildren<QWidget *>()) {
+        if (widget->accessibleName() == name)
+            found.append(widget);
+    }
+    QCOMPARE(found.size(), occurrences);
+    for (QWidget *widget : std::as_const(found)) {
+        if (className == u"page"_s)
+            QCOMPARE(m_form->pageControl()->tabText(m_form->pageControl()->indexOf(widget)), name);
+        else
+            QVERIFY(widget->inherits(className.toLatin1().constData()));
+    }
+}
+
+void TestDesigner::hints_switchOffAndOn()
+{
+    showForm();
+    auto *hints = named<QCheckBox>(u"Hints"_s);
+    const QList<std::pair<QWidget *, QString>> expected {
+        { hints, u"Uncheck this box to \r\nturn off  hints"_s },
+        { named<TJvColorComboBox>(u"Text Color:"_s), u"Preview panel text color "_s },
+        { named<TJvColorComboBox>(u"Background:"_s), u"Previe panel background color "_s },
+        { named<TJvColorComboBox>(u"Overall Color:"_s), u"Select one from\r\npredefined colors"_s },
+        { named<TJvColorSquare>(u"12: square"_s),
+            u"Click here to invoke\r\ncolor selection dialog"_s },
+        { named<QCheckBox>(u"Manual Settings"_s),
+            u"Check this box to\r\nchange values manually"_s },
+    };
+    for (const auto &[widget, text] : expected)
+        QCOMPARE(widget->toolTip(), text);
+
+    clickCheckBox(hints);
+    QVERIFY(!m_form->hintsShown());
+    for (QWidget *widget : m_form->findChildren<QWidget *>())
+        QVERIFY2(widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
+
+    clickCheckBox(hints);
+    QVERIFY(m_form->hintsShown());
+    for (const auto &[widget, text] : expected)
+        QCOMPARE(widget->toolTip(), text);
+}
+
+void TestDesigner::help_missingFileIsReported()
+{
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(u"file"_s, &recorder, "open");
+
+    QString message;
+    whenModal<QMessageBox>([&message](QMessageBox *box) {
+        message = box->text();
+        box->accept();
+    });
+    QTest::mouseClick(named<QPushButton>(u"Help"_s), Qt::LeftButton);
+
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    QDir::setCurrent(previous);
+    QVERIFY2(message.contains(u"help.chm"_s), qPrintable(message));
+    QVERIFY(recorder.urls.isEmpty());
+}
+
+void TestDesigner::help_opensDocumentFromWorkingFolder()
+{
+    QTemporaryDir folder;
+    QFile help(folder.filePath(u"help.chm"_s));
+    QVERIFY(help.open(QIODevice::WriteOnly));
+    help.close();
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(u"file"_s, &recorder, "open");
+
+    QTest::mouseClick(named<QPushButton>(u"Help"_s), Qt::LeftButton);
+
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    QDir::setCurrent(previous);
+    QCOMPARE(recorder.urls.size(), 1);
+    QCOMPARE(QFileInfo(recorder.urls.first().toLocalFile()).canonicalFilePath(),
+        QFileInfo(help.fileName()).canonicalFilePath());
+}
+
+void TestDesigner::frameButtons_emitRequests()
+{
+    showForm();
+    QSignalSpy viewCode(m_form.get(), &TForm1::viewCodeRequested);
+    QSignalSpy about(m_form.get(), &TForm1::aboutRequested);
+    QSignalSpy parts(m_form.get(), &TForm1::partsReferenceRequested);
+    QSignalSpy closed(m_form.get(), &TForm1::closed);
+
+    QTest::mouseClick(named<QPushButton>(u"View Code"_s), Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(u"About"_s), Qt::LeftButton);
+    clickTab(TForm1::Advanced3DPage);
+    QTest::mouseClick(named<QPushButton>(u"Info..."_s), Qt::LeftButton);
+    QCOMPARE(viewCode.count(), 1);
+    QCOMPARE(about.count(), 1);
+    QCOMPARE(parts.count(), 1);
+    QCOMPARE(closed.count(), 0);
+
+    QTest::mouseClick(named<QPushButton>(u"Close"_s), Qt::LeftButton);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!m_form->isVisible());
+}
+
+QTEST_MAIN(TestDesigner)
+#include "tst_designer.moc"
