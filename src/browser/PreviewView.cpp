@@ -1,13 +1,18 @@
 #include "PreviewView.h"
 
+#include "PreviewCompatibilityLayer.h"
 #include "PreviewSchemeHandler.h"
 
 #include <QUrl>
+#include <QWebEngineProfile>
 
 PreviewView::PreviewView(QWidget *parent)
     : QWebEngineView(parent)
 {
     PreviewSchemeHandler::installOnDefaultProfile();
+    // On the profile rather than on this view's page, so that the pages the views are
+    // given later take it too.
+    PreviewCompatibilityLayer::installOn(QWebEngineProfile::defaultProfile());
 }
 
 void PreviewView::navigate(const QString &filePath)

@@ -5,7 +5,8 @@
 #include <QWebEngineView>
 
 // The embedded browser of the designer and the editor: a web view that is pointed at local
-// preview files.
+// preview files. Its pages run PreviewCompatibilityLayer, which draws the generated code's
+// scroll-bar colours and lets its scripts run as they were written to.
 class PreviewView : public QWebEngineView, public PreviewBrowser
 {
     Q_OBJECT

@@ -1,0 +1,825 @@
+// Runs in every page of the preview views, in the page's own world, before the page's first
+// element exists. The generated code was written for an engine that coloured scroll bars from
+// the scrollbar-*-color properties and treated document.all as true; this engine drops the
+// properties and treats document.all as false. Here the page's raw style text is read again,
+// the classic 3D scroll bar is drawn with ::-webkit-scrollbar rules kept in adopted style
+// sheets (never in the DOM), document.all is made true, and the scripting names
+// (style.scrollbarBaseColor and its siblings) redraw the bar when assigned.
+//
+// Visible to the page: document.all, the eight style names, document.adoptedStyleSheets
+// (holding the two sheets of this layer once the page uses a legacy colour) and the
+// --quendrel-scrollbar-* custom properties those sheets set.
+(function () {
+    'use strict';
+
+    // The legacy parts, by property name part and by scripting name.
+    const parts = ['base', 'face', 'track', '3dlight', 'arrow', 'highlight', 'shadow', 'darkshadow'];
+    const scriptNames = {
+        scrollbarBaseColor: 'base',
+        scrollbarFaceColor: 'face',
+        scrollbarTrackColor: 'track',
+        scrollbar3dLightColor: '3dlight',
+        scrollbarArrowColor: 'arrow',
+        scrollbarHighlightColor: 'highlight',
+        scrollbarShadowColor: 'shadow',
+        scrollbarDarkShadowColor: 'darkshadow',
+    };
+    const legacyProperty = /^scrollbar-(base|face|track|3dlight|arrow|highlight|shadow|darkshadow)-color$/;
+    const customProperty = (part) => '--quendrel-scrollbar-' + part;
+
+    // ---- Colour values ------------------------------------------------------------------
+
+    let colourContext = null;
+
+    function namedColour(text) {
+        // Colour names and functional notations are left to the engine's own parser.
+        if (!colourContext) {
+            const canvas = typeof OffscreenCanvas === 'function'
+                ? new OffscreenCanvas(1, 1)
+                : document.createElement('canvas');
+            colourContext = canvas.getContext('2d');
+        }
+        if (!colourContext)
+            return null;
+        for (const probe of ['#000000', '#ffffff']) {
+            colourContext.fillStyle = probe;
+            colourContext.fillStyle = text;
+            const result = String(colourContext.fillStyle);
+            if (result === probe)
+                continue; // not taken, or the probe itself: the other probe tells
+            let match = /^#([0-9a-f]{6})$/i.exec(result);
+            if (match)
+                return parseInt(match[1], 16);
+            match = /^rgba?\((\d+),\s*(\d+),\s*(\d+)/.exec(result);
+            if (match)
+                return (Number(match[1]) << 16) | (Number(match[2]) << 8) | Number(match[3]);
+            return null;
+        }
+        return null;
+    }
+
+    // A legacy colour value as 0xRRGGBB, or null when it is none. Numbers (as scripts assign
+    // them) are the colour's RRGGBB digits read as one number: 2000050 is 0x1E84B2. Texts may
+    // be six or three hex digits with or without '#' (the generated code writes C0C0C0), a run
+    // of decimal digits of any other length (a number written as text), a colour name or a
+    // functional notation such as rgb(1, 2, 3).
+    function parseColour(value) {
+        if (typeof value === 'number') {
+            if (!Number.isFinite(value) || value < 0)
+                return null;
+            return Math.floor(value) % 0x1000000;
+        }
+        if (value === null || value === undefined)
+            return null;
+        const text = String(value).trim();
+        let match = /^#?([0-9a-f]{6})$/i.exec(text);
+        if (match)
+            return parseInt(match[1], 16);
+        match = /^#?([0-9a-f])([0-9a-f])([0-9a-f])$/i.exec(text);
+        if (match)
+            return parseInt(match[1] + match[1] + match[2] + match[2] + match[3] + match[3], 16);
+        if (/^\d+$/.test(text))
+            return Number(text) % 0x1000000;
+        if (text === '' || /^#/.test(text) || /^(inherit|initial|unset|revert|currentcolor|transparent)$/i.test(text))
+            return null;
+        return namedColour(text);
+    }
+
+    function hex(colour) {
+        return '#' + (0x1000000 + colour).toString(16).slice(1);
+    }
+
+    // ---- Derived colours ----------------------------------------------------------------
+
+    function toHls(colour) {
+        const r = ((colour >> 16) & 255) / 255, g = ((colour >> 8) & 255) / 255, b = (colour & 255) / 255;
+        const max = Math.max(r, g, b), min = Math.min(r, g, b);
+        const l = (max + min) / 2;
+        if (max === min)
+            return { h: 0, l, s: 0 };
+        const d = max - min;
+        const s = l > 0.5 ? d / (2 - max - min) : d / (max + min);
+        let h;
+        if (max === r)
+            h = (g - b) / d + (g < b ? 6 : 0);
+        else if (max === g)
+            h = (b - r) / d + 2;
+        else
+            h = (r - g) / d + 4;
+        return { h: h / 6, l, s };
+    }
+
+    function fromHls(h, l, s) {
+        const channel = (p, q, t) => {
+            if (t < 0)
+                t += 1;
+            if (t > 1)
+                t -= 1;
+            if (t < 1 / 6)
+                return p + (q - p) * 6 * t;
+            if (t < 1 / 2)
+                return q;
+            if (t < 2 / 3)
+                return p + (q - p) * (2 / 3 - t) * 6;
+            return p;
+        };
+        let r = l, g = l, b = l;
+        if (s > 0) {
+            const q = l < 0.5 ? l * (1 + s) : l + s - l * s;
+            const p = 2 * l - q;
+            r = channel(p, q, h + 1 / 3);
+            g = channel(p, q, h);
+            b = channel(p, q, h - 1 / 3);
+        }
+        const byte = (v) => Math.min(255, Math.max(0, Math.round(v * 255)));
+        return (byte(r) << 16) | (byte(g) << 8) | byte(b);
+    }
+
+    // The part colours of a bar given only its base colour, the way classic 3D controls
+    // shade a face colour: hue and saturation stay, only the luminance L (0 to 1, the HLS
+    // lightness (max + min) / 2) moves, towards white for the lit rings and towards black
+    // for the shaded ones:
+    //   face       = base
+    //   3dlight    L + (1 - L) / 4      (outer top-left ring, a touch lighter than the face)
+    //   highlight  L + (1 - L) * 3 / 4  (inner top-left ring)
+    //   shadow     L * 3 / 5            (inner bottom-right ring)
+    //   darkshadow L / 4                (outer bottom-right ring)
+    //   arrow      black on a light face (L >= 1/2), white on a dark one
+    //   track      the checker of face and highlight
+    // Silver C0C0C0 thus gives D0D0D0, EFEFEF, 737373 and 303030 with a black arrow.
+    function deriveColours(base) {
+        const { h, l, s } = toHls(base);
+        return {
+            face: base,
+            '3dlight': fromHls(h, l + (1 - l) / 4, s),
+            highlight: fromHls(h, l + (1 - l) * 3 / 4, s),
+            shadow: fromHls(h, l * 3 / 5, s),
+            darkshadow: fromHls(h, l / 4, s),
+            arrow: l >= 0.5 ? 0x000000 : 0xffffff,
+        };
+    }
+
+    // Parts nobody set wear the classic desktop scheme's 3D colours, as the old engine drew
+    // them with the system colours.
+    const systemColours = {
+        face: 0xc0c0c0,
+        '3dlight': 0xdfdfdf,
+        highlight: 0xffffff,
+        shadow: 0x808080,
+        darkshadow: 0x000000,
+        arrow: 0x000000,
+    };
+
+    // The colours the bar is drawn with, from the legacy values that apply to an element.
+    // track is null when the classic checker of face and highlight fills the track.
+    function resolveColours(legacy) {
+        const fallback = legacy.base !== undefined ? deriveColours(legacy.base) : systemColours;
+        const scheme = {};
+        for (const part of ['face', '3dlight', 'highlight', 'shadow', 'darkshadow', 'arrow'])
+            scheme[part] = legacy[part] !== undefined ? legacy[part] : fallback[part];
+        scheme.track = legacy.track !== undefined ? legacy.track : null;
+        return scheme;
+    }
+
+    // ---- Drawing ------------------------------------------------------------------------
+
+    const thickness = 16;
+
+    function svgImage(width, height, body) {
+        const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + width + '" height="' + height
+            + '" shape-rendering="crispEdges">' + body + '</svg>';
+        return 'url("data:image/svg+xml,' + encodeURIComponent(svg) + '")';
+    }
+
+    // The classic arrow glyph: a solid triangle of rows 1, 3, 5 and 7 pixels wide.
+    function arrowImage(direction, colour) {
+        let path = '';
+        for (let row = 0; row < 4; ++row) {
+            const from = 3 - row, length = 2 * row + 1;
+            if (direction === 'up')
+                path += 'M' + from + ' ' + row + 'h' + length + 'v1h-' + length + 'z';
+            else if (direction === 'down')
+                path += 'M' + from + ' ' + (3 - row) + 'h' + length + 'v1h-' + length + 'z';
+            else if (direction === 'left')
+                path += 'M' + row + ' ' + from + 'v' + length + 'h1v-' + length + 'z';
+            else
+                path += 'M' + (3 - row) + ' ' + from + 'v' + length + 'h1v-' + length + 'z';
+        }
+        const vertical = direction === 'up' || direction === 'down';
+        return svgImage(vertical ? 7 : 4, vertical ? 4 : 7, '<path fill="' + hex(colour) + '" d="' + path + '"/>');
+    }
+
+    function checkerImage(face, highlight) {
+        return svgImage(2, 2, '<rect width="2" height="2" fill="' + hex(face) + '"/>'
+            + '<path fill="' + hex(highlight) + '" d="M0 0h1v1h-1zM1 1h1v1h-1z"/>');
+    }
+
+    function solid(colour) {
+        return 'linear-gradient(' + hex(colour) + ',' + hex(colour) + ')';
+    }
+
+    // The raised edge of a button or thumb, one pixel per ring, as background layers so that
+    // the corners come out as on the classic controls: the bottom-right rings run the full
+    // length of their sides and the top-left rings stop short of them.
+    function raisedEdge(c) {
+        return [
+            solid(c.darkshadow) + ' right top/1px 100%',
+            solid(c.darkshadow) + ' left bottom/100% 1px',
+            solid(c.shadow) + ' right 1px top 1px/1px calc(100% - 2px)',
+            solid(c.shadow) + ' left 1px bottom 1px/calc(100% - 2px) 1px',
+            solid(c['3dlight']) + ' left top/1px calc(100% - 1px)',
+            solid(c['3dlight']) + ' left top/calc(100% - 1px) 1px',
+            solid(c.highlight) + ' left 1px top 1px/1px calc(100% - 3px)',
+            solid(c.highlight) + ' left 1px top 1px/calc(100% - 3px) 1px',
+        ];
+    }
+
+    // A pressed button is flat: one ring of shadow.
+    function flatEdge(c) {
+        return [
+            solid(c.shadow) + ' left top/100% 1px',
+            solid(c.shadow) + ' left bottom/100% 1px',
+            solid(c.shadow) + ' left top/1px 100%',
+            solid(c.shadow) + ' right top/1px 100%',
+        ];
+    }
+
+    function background(layers, colour) {
+        return 'background:' + layers.map((layer) => layer + ' no-repeat,').join('') + hex(colour) + ';';
+    }
+
+    // The ::-webkit-scrollbar rules that draw the classic bar for the elements `selector`
+    // matches: 16-pixel buttons and thumb with a raised edge, the glyph one pixel left of and
+    // above the button's centre; a pressed button goes flat with the glyph one pixel down
+    // and right.
+    function scrollbarCss(selector, c) {
+        const sb = selector + '::-webkit-scrollbar';
+        const track = c.track !== null
+            ? 'background:' + hex(c.track) + ';'
+            : 'background:' + checkerImage(c.face, c.highlight) + ' 0 0/2px 2px repeat;';
+        let css = sb + '{width:' + thickness + 'px;height:' + thickness + 'px;background:' + hex(c.face) + ';}\n'
+            + sb + '-track{' + track + '}\n'
+            + sb + '-thumb{' + background(raisedEdge(c), c.face) + 'min-width:8px;min-height:8px;}\n'
+            + sb + '-corner{background:' + hex(c.face) + ';}\n'
+            // The engine gives a bar buttons only through a rule for every button; the single
+            // button form then hides the doubled ones.
+            + sb + '-button{width:' + thickness + 'px;height:' + thickness + 'px;'
+            + background(raisedEdge(c), c.face) + '}\n'
+            + [':vertical:start:increment', ':vertical:end:decrement', ':horizontal:start:increment',
+                ':horizontal:end:decrement'].map((state) => sb + '-button' + state).join(',') + '{display:none;}\n';
+        const buttons = [
+            ['vertical:start:decrement', 'up', '4px 6px', '5px 7px'],
+            ['vertical:end:increment', 'down', '4px 6px', '5px 7px'],
+            ['horizontal:start:decrement', 'left', '6px 4px', '7px 5px'],
+            ['horizontal:end:increment', 'right', '6px 4px', '7px 5px'],
+        ];
+        for (const [state, direction, position, pressed] of buttons) {
+            const button = sb + '-button:' + state;
+            const glyph = arrowImage(direction, c.arrow);
+            css += button + '{' + background([glyph + ' ' + position].concat(raisedEdge(c)), c.face) + '}\n'
+                + button + ':active{' + background([glyph + ' ' + pressed].concat(flatEdge(c)), c.face) + '}\n';
+        }
+        return css;
+    }
+
+    // ---- The page's raw style text ------------------------------------------------------
+
+    // Index just past the block that opens at text[open] ('{'), or text.length.
+    function blockEnd(text, open) {
+        let depth = 0;
+        for (let i = open; i < text.length; ++i) {
+            const ch = text[i];
+            if (ch === '"' || ch === "'") {
+                i = stringEnd(text, i);
+            } else if (ch === '{') {
+                ++depth;
+            } else if (ch === '}') {
+                if (--depth === 0)
+                    return i + 1;
+            }
+        }
+        return text.length;
+    }
+
+    function stringEnd(text, open) {
+        for (let i = open + 1; i < text.length; ++i) {
+            if (text[i] === '\\')
+                ++i;
+            else if (text[i] === text[open] || text[i] === '\n')
+                return i;
+        }
+        return text.length;
+    }
+
+    // Splits at `separator` outside strings, brackets and parentheses.
+    function splitTopLevel(text, separator) {
+        const pieces = [];
+        let depth = 0, start = 0;
+        for (let i = 0; i < text.length; ++i) {
+            const ch = text[i];
+            if (ch === '"' || ch === "'")
+                i = stringEnd(text, i);
+            else if (ch === '(' || ch === '[')
+                ++depth;
+            else if ((ch === ')' || ch === ']') && depth > 0)
+                --depth;
+            else if (ch === separator && depth === 0) {
+                pieces.push(text.slice(start, i));
+                start = i + 1;
+            }
+        }
+        pieces.push(text.slice(start));
+        return pieces;
+    }
+
+    // The legacy declarations of a declaration block as { part: { colour, important } };
+    // values that are no colour are dropped as the old engine dropped them.
+    function legacyDeclarations(block) {
+        const found = {};
+        for (const declaration of splitTopLevel(block, ';')) {
+            const colon = declaration.indexOf(':');
+            if (colon < 0)
+                continue;
+            const match = legacyProperty.exec(declaration.slice(0, colon).trim().toLowerCase());
+            if (!match)
+                continue;
+            let value = declaration.slice(colon + 1).trim();
+            const important = /!\s*important$/i.test(value);
+            if (important)
+                value = value.replace(/!\s*important$/i, '').trim();
+            const colour = parseColour(value);
+            if (colour !== null)
+                found[match[1]] = { colour, important };
+        }
+        return found;
+    }
+
+    // The style rules with legacy declarations, each with the @media / @supports conditions
+    // around it: [{ selector, conditions, declarations }].
+    function legacyRules(text, conditions, rules) {
+        let pos = 0;
+        while (pos < text.length) {
+            let i = pos;
+            while (i < text.length && text[i] !== '{' && text[i] !== ';' && text[i] !== '}') {
+                if (text[i] === '"' || text[i] === "'")
+                    i = stringEnd(text, i);
+                ++i;
+            }
+            if (i >= text.length)
+                break;
+            const prelude = text.slice(pos, i).trim();
+            if (text[i] !== '{') {
+                pos = i + 1; // an at-rule statement or a stray brace
+                continue;
+            }
+            const end = blockEnd(text, i);
+            const inner = text.slice(i + 1, Math.max(i + 1, end - 1));
+            if (prelude.startsWith('@')) {
+                if (/^@(media|supports)\b/i.test(prelude))
+                    legacyRules(inner, conditions.concat([prelude]), rules);
+            } else if (prelude) {
+                const declarations = legacyDeclarations(inner);
+                if (Object.keys(declarations).length)
+                    rules.push({ selector: prelude, conditions, declarations });
+            }
+            pos = end;
+        }
+        return rules;
+    }
+
+    function sheetText(text) {
+        return text.replace(/\/\*[\s\S]*?(\*\/|$)/g, ' ').replace(/<!--|-->/g, ' ');
+    }
+
+    // ---- State --------------------------------------------------------------------------
+
+    // The legacy rules of the page, cascaded by the engine itself: each becomes a rule that
+    // sets custom properties with the same selector, conditions and !important, and every
+    // element is reset first, so that the properties do not inherit. The computed values then
+    // say which legacy colours apply to an element.
+    const cascadeSheet = new CSSStyleSheet();
+    // The ::-webkit-scrollbar rules that draw the bars.
+    const drawingSheet = new CSSStyleSheet();
+
+    let styleText = null;
+    let rules = [];
+    let drawnCss = '';
+    let drawsStructurally = false; // some element is addressed by its position in the tree
+    let redrawPending = false;
+
+    // Colours assigned through the scripting names: element -> { part: colour }.
+    const scriptColours = new Map();
+    // The same for declarations whose element is unknown (e.g. a rule's style object).
+    const looseColours = new WeakMap();
+    const declarationOwners = new WeakMap();
+
+    const nativeStyle = [HTMLElement, SVGElement]
+        .map((type) => Object.getOwnPropertyDescriptor(type.prototype, 'style'))
+        .filter((descriptor) => descriptor && descriptor.get)
+        .map((descriptor) => descriptor.get);
+
+    function inlineStyleOf(element) {
+        for (const getter of nativeStyle) {
+            try {
+                return getter.call(element);
+            } catch (e) {
+                // not this kind of element
+            }
+        }
+        return null;
+    }
+
+    function ownerOf(declaration) {
+        if (declaration.parentRule)
+            return null; // a style sheet rule's declarations, not an element's
+        const known = declarationOwners.get(declaration);
+        if (known && known.isConnected)
+            return known;
+        const candidates = [document.documentElement, document.body];
+        for (const element of candidates) {
+            if (element && inlineStyleOf(element) === declaration) {
+                declarationOwners.set(declaration, element);
+                return element;
+            }
+        }
+        for (const element of document.getElementsByTagName('*')) {
+            if (inlineStyleOf(element) === declaration) {
+                declarationOwners.set(declaration, element);
+                return element;
+            }
+        }
+        return null;
+    }
+
+    function collectStyleText() {
+        let text = '';
+        for (const style of document.getElementsByTagName('style')) {
+            const type = style.getAttribute('type');
+            if (type && !/^\s*text\/css\s*$/i.test(type))
+                continue;
+            if (style.sheet && style.sheet.disabled)
+                continue;
+            const media = style.getAttribute('media');
+            const content = sheetText(style.textContent || '');
+            text += media && media.trim() ? '@media ' + media + '{' + content + '}\n' : content + '\n';
+        }
+        return text;
+    }
+
+    function cascadeCss(legacy) {
+        let css = '*{' + parts.map((part) => customProperty(part) + ':initial;').join('') + '}\n';
+        for (const rule of legacy) {
+            let body = rule.selector + '{';
+            for (const [part, declaration] of Object.entries(rule.declarations))
+                body += customProperty(part) + ':' + hex(declaration.colour) + (declaration.important ? ' !important;' : ';');
+            body += '}';
+            for (let i = rule.conditions.length - 1; i >= 0; --i)
+                body = rule.conditions[i] + '{' + body + '}';
+            css += body + '\n';
+        }
+        return css;
+    }
+
+    function hasLegacyInlineStyle(element) {
+        const text = element.getAttribute && element.getAttribute('style');
+        return !!text && /scrollbar-/i.test(text);
+    }
+
+    // The legacy colours that apply to an element: its style sheets' rules, overridden by its
+    // style attribute, overridden by what scripts assigned.
+    function legacyColoursOf(element) {
+        const legacy = {};
+        if (rules.length) {
+            const computed = getComputedStyle(element);
+            for (const part of parts) {
+                const value = parseColour(computed.getPropertyValue(customProperty(part)));
+                if (value !== null)
+                    legacy[part] = value;
+            }
+        }
+        if (hasLegacyInlineStyle(element)) {
+            for (const [part, declaration] of Object.entries(legacyDeclarations(element.getAttribute('style'))))
+                legacy[part] = declaration.colour;
+        }
+        Object.assign(legacy, scriptColours.get(element));
+        return legacy;
+    }
+
+    // A selector for just this element, without changing the element. The engine matches
+    // the scroll-bar pseudo-classes only behind type selectors here (not behind :root), so
+    // the path is spelt with element names.
+    function selectorFor(element) {
+        if (element === document.body && element.parentElement === document.documentElement)
+            return 'body';
+        let selector = '';
+        for (let node = element; node; node = node.parentElement) {
+            let step = CSS.escape(node.localName);
+            if (node !== document.documentElement) {
+                let index = 1;
+                for (let sibling = node.previousElementSibling; sibling; sibling = sibling.previousElementSibling)
+                    ++index;
+                step += ':nth-child(' + index + ')';
+                drawsStructurally = true;
+            }
+            selector = step + (selector ? '>' + selector : '');
+        }
+        return selector;
+    }
+
+    function adoptSheets() {
+        const adopted = document.adoptedStyleSheets;
+        if (adopted.includes(cascadeSheet) && adopted.includes(drawingSheet))
+            return;
+        document.adoptedStyleSheets = adopted
+            .filter((sheet) => sheet !== cascadeSheet && sheet !== drawingSheet)
+            .concat([cascadeSheet, drawingSheet]);
+    }
+
+    function redraw() {
+        redrawPending = false;
+        if (!document.documentElement)
+            return;
+        const text = collectStyleText();
+        if (text !== styleText) {
+            styleText = text;
+            rules = legacyRules(text, [], []);
+            cascadeSheet.replaceSync(rules.length ? cascadeCss(rules) : '');
+            if (rules.length)
+                adoptSheets(); // the cascade must be in place before it is read below
+        }
+
+        const targets = new Set();
+        for (const rule of rules) {
+            try {
+                for (const element of document.querySelectorAll(rule.selector))
+                    targets.add(element);
+            } catch (e) {
+                // a selector this engine does not know matches nothing
+            }
+        }
+        for (const element of document.querySelectorAll('[style]')) {
+            if (hasLegacyInlineStyle(element))
+                targets.add(element);
+        }
+        for (const element of scriptColours.keys()) {
+            if (element.isConnected)
+                targets.add(element);
+            else
+                scriptColours.delete(element);
+        }
+
+        drawsStructurally = false;
+        let css = '';
+        for (const element of targets) {
+            const legacy = legacyColoursOf(element);
+            if (Object.keys(legacy).length)
+                css += scrollbarCss(selectorFor(element), resolveColours(legacy));
+        }
+        if (css !== drawnCss) {
+            drawingSheet.replaceSync(css);
+            drawnCss = css;
+        }
+        // Again on every redraw: the page may have set document.adoptedStyleSheets itself.
+        if (rules.length || css)
+            adoptSheets();
+    }
+
+    function safeRedraw() {
+        try {
+            redraw();
+        } catch (e) {
+            // Never let the page see an error of ours; the bar keeps its last look.
+        }
+    }
+
+    function scheduleRedraw() {
+        if (redrawPending)
+            return;
+        redrawPending = true;
+        requestAnimationFrame(safeRedraw);
+    }
+
+    function insideStyle(node) {
+        for (; node; node = node.parentNode) {
+            if (node.nodeName && node.nodeName.toLowerCase() === 'style')
+                return true;
+        }
+        return false;
+    }
+
+    function touchesLegacy(node) {
+        if (node.nodeType !== Node.ELEMENT_NODE)
+            return false;
+        if (node.localName === 'style' || hasLegacyInlineStyle(node))
+            return true;
+        return !!node.querySelector('style,[style*="scrollbar-" i]');
+    }
+
+    function mutationsMatter(records) {
+        for (const record of records) {
+            if (record.type === 'attributes') {
+                const before = record.oldValue || '';
+                const after = record.target.getAttribute('style') || '';
+                if (/scrollbar-/i.test(before + after) || scriptColours.has(record.target))
+                    return true;
+            } else if (insideStyle(record.target)) {
+                return true;
+            } else if (record.type === 'childList') {
+                if (rules.length || drawsStructurally || scriptColours.size)
+                    return true;
+                for (const node of record.addedNodes) {
+                    if (touchesLegacy(node))
+                        return true;
+                }
+                for (const node of record.removedNodes) {
+                    if (touchesLegacy(node))
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // ---- Scripting names ----------------------------------------------------------------
+
+    function assign(declaration, part, value) {
+        const owner = ownerOf(declaration);
+        const cleared = value === null || value === undefined || value === '';
+        const colour = cleared ? null : parseColour(value);
+        if (!cleared && colour === null)
+            return; // not a colour: the old value stays
+        if (!owner) {
+            const colours = looseColours.get(declaration) || {};
+            if (cleared)
+                delete colours[part];
+            else
+                colours[part] = colour;
+            looseColours.set(declaration, colours);
+            return;
+        }
+        const colours = scriptColours.get(owner) || {};
+        if (cleared)
+            delete colours[part];
+        else
+            colours[part] = colour;
+        if (Object.keys(colours).length)
+            scriptColours.set(owner, colours);
+        else
+            scriptColours.delete(owner);
+        // Drawn at once, so that a timer stepping the colour shows every step.
+        safeRedraw();
+    }
+
+    function assigned(declaration, part) {
+        const owner = ownerOf(declaration);
+        const colours = owner ? scriptColours.get(owner) : looseColours.get(declaration);
+        if (colours && colours[part] !== undefined)
+            return hex(colours[part]);
+        if (owner && hasLegacyInlineStyle(owner)) {
+            const declared = legacyDeclarations(owner.getAttribute('style'))[part];
+            if (declared)
+                return hex(declared.colour);
+        }
+        return '';
+    }
+
+    // ---- document.all -------------------------------------------------------------------
+
+    // A true document.all: the engine's own collection behind a callable object, so that
+    // `if (document.all)`, document.all(id), document.all[id], document.all.length,
+    // document.all.item(...) and document.all.tags(name) all work.
+    function makeAll(doc, collection) {
+        const call = (name, index) => {
+            if (index !== undefined) {
+                const named = collection.namedItem(String(name));
+                if (named && typeof named.length === 'number' && !named.nodeType)
+                    return named[index] || null;
+                return Number(index) === 0 ? named : null;
+            }
+            if (name === undefined)
+                return null;
+            const found = collection.item(name);
+            return found === undefined ? null : found;
+        };
+        const methods = {
+            item: (...args) => call(...args),
+            namedItem: (name) => collection.namedItem(String(name)),
+            tags: (name) => doc.getElementsByTagName(String(name)),
+            [Symbol.iterator]: function* () {
+                for (let i = 0; i < collection.length; ++i)
+                    yield collection[i];
+            },
+        };
+        const isIndex = (key) => typeof key === 'string' && /^(0|[1-9]\d*)$/.test(key);
+        return new Proxy(call, {
+            apply: (target, self, args) => call(...args),
+            get(target, key) {
+                if (Object.prototype.hasOwnProperty.call(methods, key))
+                    return methods[key];
+                if (key === 'length')
+                    return collection.length;
+                if (key === Symbol.toStringTag)
+                    return 'HTMLAllCollection';
+                if (typeof key === 'symbol')
+                    return undefined;
+                const value = collection[key];
+                return typeof value === 'function' ? value.bind(collection) : value;
+            },
+            has(target, key) {
+                return Object.prototype.hasOwnProperty.call(methods, key) || key === 'length' || key in collection;
+            },
+            ownKeys() {
+                const keys = [];
+                for (let i = 0; i < collection.length; ++i)
+                    keys.push(String(i));
+                return keys;
+            },
+            getOwnPropertyDescriptor(target, key) {
+                if (isIndex(key) && Number(key) < collection.length)
+                    return { value: collection[key], writable: false, enumerable: true, configurable: true };
+                return undefined;
+            },
+            set: () => true,
+            defineProperty: () => false,
+            deleteProperty: () => true,
+        });
+    }
+
+    // ---- Installation -------------------------------------------------------------------
+
+    function install() {
+        const allDescriptor = Object.getOwnPropertyDescriptor(Document.prototype, 'all');
+        if (allDescriptor && allDescriptor.get && allDescriptor.configurable) {
+            const nativeAll = allDescriptor.get;
+            const wrappers = new WeakMap();
+            Object.defineProperty(Document.prototype, 'all', {
+                configurable: true,
+                enumerable: allDescriptor.enumerable,
+                get() {
+                    let wrapper = wrappers.get(this);
+                    if (!wrapper) {
+                        wrapper = makeAll(this, nativeAll.call(this));
+                        wrappers.set(this, wrapper);
+                    }
+                    return wrapper;
+                },
+            });
+        }
+
+        for (const [name, part] of Object.entries(scriptNames)) {
+            if (Object.getOwnPropertyDescriptor(CSSStyleDeclaration.prototype, name))
+                continue;
+            Object.defineProperty(CSSStyleDeclaration.prototype, name, {
+                configurable: true,
+                enumerable: true,
+                get() {
+                    try {
+                        return assigned(this, part);
+                    } catch (e) {
+                        return '';
+                    }
+                },
+                set(value) {
+                    try {
+                        assign(this, part, value);
+                    } catch (e) {
+                        // see safeRedraw
+                    }
+                },
+            });
+        }
+
+        new MutationObserver((records) => {
+            try {
+                if (mutationsMatter(records))
+                    scheduleRedraw();
+            } catch (e) {
+                scheduleRedraw();
+            }
+        }).observe(document, {
+            childList: true,
+            subtree: true,
+            characterData: true,
+            attributes: true,
+            attributeFilter: ['style'],
+            attributeOldValue: true,
+        });
+    }
+
+    // The tests evaluate this file in a world of their own with an exports object defined
+    // first, and get the pure functions instead of an installed layer.
+    if (typeof quendrelLegacyLayerExports === 'object' && quendrelLegacyLayerExports) {
+        Object.assign(quendrelLegacyLayerExports, {
+            parseColour, deriveColours, resolveColours, hex,
+            legacyRules: (text) => legacyRules(sheetText(text), [], []),
+        });
+        return;
+    }
+    if (Object.getOwnPropertyDescriptor(CSSStyleDeclaration.prototype, 'scrollbarBaseColor'))
+        return; // already in place in this world
+    try {
+        install();
+    } catch (e) {
+        // A page that cannot take the layer shows as it would without it.
+    }
+})();

@@ -1,0 +1,811 @@
+#include "BlinkerEffect.h"
+#include "ColorInput.h"
+#include "FaderEffect.h"
+#include "PreviewCompatibilityLayer.h"
+#include "PreviewSchemeHandler.h"
+#include "PreviewView.h"
+#include "ScrollbarCssStyles.h"
+#include "StyleDocument.h"
+
+#include <array>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The view's size is fixed so that the bar's parts sit at known places: the vertical bar is
+// the rightmost 16 pixels, its up button the top 16 rows, the thumb right below it (the page
+// is scrolled to the top) and the down button the bottom 16 rows.
+constexpr int viewWidth = 320;
+constexpr int viewHeight = 240;
+constexpr int barLeft = viewWidth - 16;
+
+// Set QUENDREL_PREVIEW_SHOTS to a folder to keep a grab of each rendered preview there.
+void keepShot(const QImage &image, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QUENDREL_PREVIEW_SHOTS");
+    if (!folder.isEmpty())
+        image.save(QDir(folder).filePath(u"preview-"_s + name + u".png"_s));
+}
+
+class ConsolePage final : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+    QStringList errors;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+        int lineNumber, const QString &sourceId) override
+    {
+        if (level == ErrorMessageLevel)
+            errors << u"%1:%2: %3"_s.arg(sourceId).arg(lineNumber).arg(message);
+    }
+};
+
+class FakeFaderPage final : public FaderInputs
+{
+public:
+    explicit FakeFaderPage(StyleDocument &document)
+        : m_document(document)
+    {
+        m_fields.fill(u"0"_s);
+    }
+
+    QString fieldText(FaderField field) const override { return m_fields[std::size_t(field)]; }
+    void setFieldText(FaderField field, const QString &text) override
+    {
+        if (m_fields[std::size_t(field)] == text)
+            return;
+        m_fields[std::size_t(field)] = text;
+        FaderEffect::generate(m_document, *this);
+    }
+    void setHtmlText(const QString &) override { }
+    QString decimalText() const override { return m_decimalText; }
+    void setDecimalText(const QString &text) override { m_decimalText = text; }
+    bool isManualControlVisible(int) const override { return false; }
+    void setManualControlVisible(int, bool) override { }
+
+private:
+    StyleDocument &m_document;
+    std::array<QString, 4> m_fields;
+    QString m_decimalText = u"Edit2"_s;
+};
+
+class FakeBlinkerPage final : public BlinkerInputs
+{
+public:
+    FakeBlinkerPage()
+    {
+        for (auto &color : colors)
+            color = ColorValueInput(clSilver);
+    }
+
+    QString countText() const override { return count; }
+    QString intervalText() const override { return interval; }
+    ColorInput &slotColor(int slot) override { return colors[std::size_t(slot - 1)]; }
+    void setSlotVisible(int, bool) override { }
+
+    QString count = u"2"_s;
+    QString interval = u"255"_s;
+    std::array<ColorValueInput, BlinkerEffect::slotCount> colors;
+};
+
+// The colours one bar is drawn with; an invalid track means the checker of face and
+// highlight.
+struct BarColors
+{
+    QColor face;
+    QColor arrow;
+    QColor light3d;
+    QColor highlight;
+    QColor shadow;
+    QColor darkShadow;
+    QColor track;
+};
+
+QColor rgb(QRgb value)
+{
+    return QColor::fromRgb(value);
+}
+
+QString describe(const QColor &color)
+{
+    return color.isValid() ? color.name() : u"(checker)"_s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(BarColors)
+
+class tst_PreviewView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void cssModes_drawClassicBar_data();
+    void cssModes_drawClassicBar();
+    void upButton_pressedGoesFlat();
+    void derivedColors_data();
+    void derivedColors();
+    void colorValues_data();
+    void colorValues();
+    void fader_stepsTheBarColourOverTime();
+    void blinker_cyclesThroughItsColours();
+    void scriptNames_redrawAtOnce_data();
+    void scriptNames_redrawAtOnce();
+    void inlineStyleAttribute_colorsThatElementsBar();
+    void styleText_cascadesAsStyleSheetsDo();
+    void pageScripts_useDocumentAll();
+    void layer_leavesThePageAsItIs_data();
+    void layer_leavesThePageAsItIs();
+    void layer_neverEntersTheFiles();
+
+private:
+    bool loadPreview();
+    bool loadFile(const QString &fileName, const QByteArray &content);
+    QImage grab() { return m_view->grab().toImage(); }
+    QColor pixel(int x, int y) { return grab().pixelColor(x, y); }
+    QVariant evaluate(const QString &script, quint32 world = QWebEngineScript::MainWorld);
+    QVariant evaluateInLayer(const QString &expression);
+    // Compares every part of the bar whose up button starts at (left, top) and whose track
+    // passes (left, trackRow); records the first difference in m_mismatch.
+    bool barMatches(const QImage &image, int left, int top, int trackRow, const BarColors &colors);
+
+    QTemporaryDir *m_dir = nullptr;
+    StyleDocument *m_document = nullptr;
+    PreviewView *m_view = nullptr;
+    ConsolePage *m_page = nullptr;
+    QString m_mismatch;
+};
+
+void tst_PreviewView::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_document = new StyleDocument(m_dir->path());
+    m_view = new PreviewView;
+    m_page = new ConsolePage(QWebEngineProfile::defaultProfile(), m_view);
+    m_view->setPage(m_page);
+    m_view->resize(viewWidth, viewHeight);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    ColorValueInput background(clWhite);
+    ColorValueInput text(clBlack);
+    m_document->applyPreviewColors(background, text);
+}
+
+void tst_PreviewView::cleanup()
+{
+    // The layer must never show in the page's console.
+    const QStringList errors = m_page ? m_page->errors : QStringList();
+    delete m_view;
+    m_view = nullptr;
+    m_page = nullptr;
+    delete m_document;
+    m_document = nullptr;
+    delete m_dir;
+    m_dir = nullptr;
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+}
+
+bool tst_PreviewView::loadPreview()
+{
+    m_document->setPreviewBrowser(m_view);
+    QSignalSpy loaded(m_view, &QWebEngineView::loadFinished);
+    m_document->flushPreview();
+    return loaded.wait(20000) && loaded.first().first().toBool();
+}
+
+bool tst_PreviewView::loadFile(const QString &fileName, const QByteArray &content)
+{
+    const QString path = m_dir->filePath(fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return false;
+    file.close();
+    QSignalSpy loaded(m_view, &QWebEngineView::loadFinished);
+    m_view->navigate(path);
+    return loaded.wait(20000) && loaded.first().first().toBool();
+}
+
+QVariant tst_PreviewView::evaluate(const QString &script, quint32 world)
+{
+    QVariant result;
+    bool done = false;
+    m_page->runJavaScript(script, world, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return u"(no answer)"_s;
+    return result;
+}
+
+// Runs the layer's script in a world of its own with an exports object, which makes it hand
+// out its pure functions instead of installing itself, then evaluates `expression` there.
+QVariant tst_PreviewView::evaluateInLayer(const QString &expression)
+{
+    const QString source = PreviewCompatibilityLayer::scriptSource();
+    if (source.isEmpty())
+        return u"(no layer script)"_s;
+    return evaluate(u"var quendrelLegacyLayerExports = {};\n"_s + source
+            + u"\n;(function (layer) { return "_s + expression
+            + u"; })(quendrelLegacyLayerExports)"_s,
+        QWebEngineScript::ApplicationWorld);
+}
+
+bool tst_PreviewView::barMatches(
+    const QImage &image, int left, int top, int trackRow, const BarColors &colors)
+{
+    struct Probe
+    {
+        const char *part;
+        int x;
+        int y;
+        QColor expected;
+    };
+    // Up button: rings at the left and top edges, then the right and bottom ones; the face
+    // in the corner the glyph leaves free; the glyph's widest row is row 9, columns 4 to 10.
+    // Thumb: starts right below the up button.
+    const std::array<Probe, 18> probes { {
+        { "button face", left + 3, top + 3, colors.face },
+        { "button face", left + 12, top + 12, colors.face },
+        { "arrow glyph", left + 7, top + 6, colors.arrow },
+        { "arrow glyph", left + 4, top + 9, colors.arrow },
+        { "arrow glyph", left + 10, top + 9, colors.arrow },
+        { "button 3D-light ring (left)", left, top + 5, colors.light3d },
+        { "button 3D-light ring (top)", left + 5, top, colors.light3d },
+        { "button highlight ring (left)", left + 1, top + 5, colors.highlight },
+        { "button highlight ring (top)", left + 5, top + 1, colors.highlight },
+        { "button shadow ring (right)", left + 14, top + 5, colors.shadow },
+        { "button shadow ring (bottom)", left + 5, top + 14, colors.shadow },
+        { "button 3D-shadow ring (right)", left + 15, top + 5, colors.darkShadow },
+        { "button 3D-shadow ring (bottom)", left + 5, top + 15, colors.darkShadow },
+        { "thumb face", left + 7, top + 16 + 4, colors.face },
+        { "thumb 3D-light ring", left, top + 16 + 4, colors.light3d },
+        { "thumb highlight ring", left + 1, top + 16 + 4, colors.highlight },
+        { "thumb shadow ring", left + 14, top + 16 + 4, colors.shadow },
+        { "thumb 3D-shadow ring", left + 15, top + 16 + 4, colors.darkShadow },
+    } };
+    for (const Probe &probe : probes) {
+        const QColor actual = image.pixelColor(probe.x, probe.y);
+        if (actual != probe.expected) {
+            m_mismatch = u"%1 at (%2, %3): %4, expected %5"_s.arg(QLatin1StringView(probe.part))
+                             .arg(probe.x)
+                             .arg(probe.y)
+                             .arg(actual.name(), probe.expected.name());
+            return false;
+        }
+    }
+    const QColor a = image.pixelColor(left + 7, trackRow);
+    const QColor b = image.pixelColor(left + 8, trackRow);
+    const QColor below = image.pixelColor(left + 7, trackRow + 1);
+    bool trackOk = false;
+    if (colors.track.isValid()) {
+        trackOk = a == colors.track && b == colors.track && below == colors.track;
+    } else if (colors.face == colors.highlight) {
+        trackOk = a == colors.face && b == colors.face && below == colors.face;
+    } else {
+        // The checker: face and highlight alternate along the row and down the column.
+        trackOk = (a == colors.face || a == colors.highlight)
+            && (b == colors.face || b == colors.highlight) && a != b && below == b;
+    }
+    if (!trackOk) {
+        m_mismatch
+            = u"track at (%1, %2): %3 %4 / %5, expected %6"_s.arg(left + 7).arg(trackRow).arg(
+                a.name(), b.name(), below.name(), describe(colors.track));
+        return false;
+    }
+    m_mismatch.clear();
+    return true;
+}
+
+// ---- The three style-sheet modes -----------------------------------------------------------
+
+void tst_PreviewView::cssModes_drawClassicBar_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QList<TColor>>("inputs");
+    QTest::addColumn<BarColors>("expected");
+
+    // Standard 3D: one base colour, the others derived (see derivedColors for the formula),
+    // the track the checker of face and highlight.
+    QTest::newRow("standard 3D: page default gray")
+        << u"standard3d"_s << QList<TColor> { clGray }
+        << BarColors { rgb(0x808080), rgb(0x000000), rgb(0xA0A0A0), rgb(0xDFDFDF), rgb(0x4D4D4D),
+               rgb(0x202020), {} };
+    QTest::newRow("standard 3D: red") << u"standard3d"_s << QList<TColor> { clRed }
+                                      << BarColors { rgb(0xFF0000), rgb(0x000000), rgb(0xFF4040),
+                                             rgb(0xFFBFBF), rgb(0x990000), rgb(0x400000), {} };
+    QTest::newRow("standard 3D: black") << u"standard3d"_s << QList<TColor> { clBlack }
+                                        << BarColors { rgb(0x000000), rgb(0xFFFFFF), rgb(0x404040),
+                                               rgb(0xBFBFBF), rgb(0x000000), rgb(0x000000), {} };
+
+    // Flat Style: color, trackbar, border, arrow.
+    QTest::newRow("flat style: page defaults")
+        << u"flat"_s << QList<TColor> { clRed, clSilver, clWhite, clWhite }
+        << BarColors { rgb(0xFF0000), rgb(0xFFFFFF), rgb(0xFF0000), rgb(0xFFFFFF), rgb(0xFFFFFF),
+               rgb(0xFF0000), rgb(0xC0C0C0) };
+    QTest::newRow("flat style: navy, yellow, aqua, lime")
+        << u"flat"_s << QList<TColor> { clNavy, clYellow, clAqua, clLime }
+        << BarColors { rgb(0x000080), rgb(0x00FF00), rgb(0x000080), rgb(0x00FFFF), rgb(0x00FFFF),
+               rgb(0x000080), rgb(0xFFFF00) };
+
+    // Advanced 3D: face, trackbar, 3D-light, arrow, highlight, shadow, 3D-shadow.
+    QTest::newRow("advanced 3D: page defaults")
+        << u"advanced3d"_s
+        << QList<TColor> { clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen }
+        << BarColors { rgb(0xC0C0C0), rgb(0xFF0000), rgb(0x000000), rgb(0xC0DCC0), rgb(0x00FFFF),
+               rgb(0x008000), rgb(0x808080) };
+    QTest::newRow("advanced 3D: seven other colours")
+        << u"advanced3d"_s
+        << QList<TColor> { clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon }
+        << BarColors { rgb(0xFFFBF0), rgb(0x0000FF), rgb(0xFFFF00), rgb(0xFF00FF), rgb(0x008080),
+               rgb(0x800000), rgb(0x800080) };
+}
+
+void tst_PreviewView::cssModes_drawClassicBar()
+{
+    QFETCH(QString, mode);
+    QFETCH(QList<TColor>, inputs);
+    QFETCH(BarColors, expected);
+
+    std::vector<ColorValueInput> in;
+    for (TColor color : inputs)
+        in.emplace_back(color);
+    if (mode == u"standard3d") {
+        ScrollbarCssStyles::standard3DGenerate(*m_document, in[0]);
+    } else if (mode == u"flat") {
+        ScrollbarCssStyles::flatStyleGenerate(*m_document, { in[0], in[1], in[2], in[3] });
+    } else {
+        ScrollbarCssStyles::advanced3DGenerate(
+            *m_document, { in[0], in[1], in[2], in[3], in[4], in[5], in[6] });
+    }
+    const QString head = m_document->head().text();
+    QVERIFY(loadPreview());
+
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        barMatches(grab(), barLeft, 0, viewHeight - 20, expected), qPrintable(m_mismatch), 10000);
+    // The down button at the other end wears the same colours, glyph pointing down.
+    const QImage image = grab();
+    QCOMPARE(image.pixelColor(barLeft + 7, viewHeight - 16 + 9), expected.arrow);
+    QCOMPARE(image.pixelColor(barLeft + 4, viewHeight - 16 + 6), expected.arrow);
+    QCOMPARE(image.pixelColor(barLeft + 4, viewHeight - 16 + 9), expected.face);
+    QCOMPARE(image.pixelColor(barLeft + 15, viewHeight - 1), expected.darkShadow);
+    // The generated code itself is what the generator wrote: the layer adds nothing to it.
+    QCOMPARE(m_document->head().text(), head);
+    QString name = QString::fromLatin1(QTest::currentDataTag()).toLower();
+    name.replace(QRegularExpression(u"[^a-z0-9]+"_s), u"-"_s);
+    keepShot(image, name);
+}
+
+void tst_PreviewView::upButton_pressedGoesFlat()
+{
+    ColorValueInput overall(clRed);
+    ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
+    QVERIFY(loadPreview());
+    const BarColors raised { rgb(0xFF0000), rgb(0x000000), rgb(0xFF4040), rgb(0xFFBFBF),
+        rgb(0x990000), rgb(0x400000), {} };
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        barMatches(grab(), barLeft, 0, viewHeight - 20, raised), qPrintable(m_mismatch), 10000);
+
+    // Held down, the button is flat: one ring of shadow, face inside, the glyph one pixel
+    // down and right.
+    QWidget *input = m_view->focusProxy();
+    QVERIFY(input);
+    QTest::mousePress(input, Qt::LeftButton, {}, QPoint(barLeft + 7, 7));
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(barLeft, 5), rgb(0x990000), 5000);
+    const QImage pressed = grab();
+    QCOMPARE(pressed.pixelColor(barLeft + 5, 0), rgb(0x990000));
+    QCOMPARE(pressed.pixelColor(barLeft + 15, 5), rgb(0x990000));
+    QCOMPARE(pressed.pixelColor(barLeft + 5, 15), rgb(0x990000));
+    QCOMPARE(pressed.pixelColor(barLeft + 1, 5), rgb(0xFF0000));
+    QCOMPARE(pressed.pixelColor(barLeft + 8, 7), rgb(0x000000));
+    QCOMPARE(pressed.pixelColor(barLeft + 7, 6), rgb(0xFF0000));
+    QCOMPARE(pressed.pixelColor(barLeft + 11, 10), rgb(0x000000));
+
+    QTest::mouseRelease(input, Qt::LeftButton, {}, QPoint(barLeft + 7, 7));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        barMatches(grab(), barLeft, 0, viewHeight - 20, raised), qPrintable(m_mismatch), 5000);
+}
+
+// ---- Derived colours and colour values, through the layer's own functions -------------------
+
+void tst_PreviewView::derivedColors_data()
+{
+    // The base colour's HLS luminance L moves; hue and saturation stay:
+    // 3D-light L + (1 - L) / 4, highlight L + (1 - L) * 3 / 4, shadow L * 3 / 5,
+    // 3D-shadow L / 4; the arrow is black on a light face, white on a dark one.
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QStringList>("expected"); // 3dlight, highlight, shadow, darkshadow, arrow
+
+    QTest::newRow("black: only the lit rings can move")
+        << u"000000"_s
+        << QStringList { u"#404040"_s, u"#bfbfbf"_s, u"#000000"_s, u"#000000"_s, u"#ffffff"_s };
+    QTest::newRow("white: only the shaded rings can move")
+        << u"ffffff"_s
+        << QStringList { u"#ffffff"_s, u"#ffffff"_s, u"#999999"_s, u"#404040"_s, u"#000000"_s };
+    QTest::newRow("saturated red keeps its hue")
+        << u"ff0000"_s
+        << QStringList { u"#ff4040"_s, u"#ffbfbf"_s, u"#990000"_s, u"#400000"_s, u"#000000"_s };
+    QTest::newRow("mid gray") << u"808080"_s
+                              << QStringList { u"#a0a0a0"_s, u"#dfdfdf"_s, u"#4d4d4d"_s,
+                                     u"#202020"_s, u"#000000"_s };
+    QTest::newRow("silver, the classic face")
+        << u"c0c0c0"_s
+        << QStringList { u"#d0d0d0"_s, u"#efefef"_s, u"#737373"_s, u"#303030"_s, u"#000000"_s };
+    QTest::newRow("Fader's \"Quick Green\" start, a dark face")
+        << u"0b8763"_s
+        << QStringList { u"#12dba1"_s, u"#abf8e2"_s, u"#07513b"_s, u"#032219"_s, u"#ffffff"_s };
+}
+
+void tst_PreviewView::derivedColors()
+{
+    QFETCH(QString, base);
+    QFETCH(QStringList, expected);
+    QVERIFY(loadPreview());
+    const QVariant result = evaluateInLayer(
+        u"(function () { const d = layer.deriveColours(0x%1); return [d.face, d['3dlight'], "
+        "d.highlight, d.shadow, d.darkshadow, d.arrow].map(layer.hex); })()"_s.arg(base));
+    QCOMPARE(result.toStringList(), QStringList { u"#"_s + base } + expected);
+}
+
+void tst_PreviewView::colorValues_data()
+{
+    QTest::addColumn<QString>("value"); // a JavaScript expression
+    QTest::addColumn<QString>("expected"); // empty: not a colour
+
+    QTest::newRow("as generated: six digits without '#'") << u"'C0C0C0'"_s << u"#c0c0c0"_s;
+    QTest::newRow("six digits with '#'") << u"'#1E84B2'"_s << u"#1e84b2"_s;
+    QTest::newRow("three digits") << u"'#0f8'"_s << u"#00ff88"_s;
+    QTest::newRow("colour name, any case") << u"'NaVy'"_s << u"#000080"_s;
+    QTest::newRow("functional notation") << u"'rgb(1, 2, 3)'"_s << u"#010203"_s;
+    QTest::newRow("number as the Fader assigns it") << u"2000050"_s << u"#1e84b2"_s;
+    QTest::newRow("number written as text") << u"'2000050'"_s << u"#1e84b2"_s;
+    QTest::newRow("six decimal digits read as hex text") << u"'755555'"_s << u"#755555"_s;
+    QTest::newRow("number past white keeps its low 24 bits") << u"0x1000010"_s << u"#000010"_s;
+    QTest::newRow("robustness: not a colour") << u"'nonsense'"_s << QString();
+    QTest::newRow("robustness: empty") << u"''"_s << QString();
+    QTest::newRow("robustness: negative number") << u"-5"_s << QString();
+}
+
+void tst_PreviewView::colorValues()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QVERIFY(loadPreview());
+    const QVariant result = evaluateInLayer(
+        u"(function () { const c = layer.parseColour(%1); return c === null ? '' : layer.hex(c); })()"_s
+            .arg(value));
+    QCOMPARE(result.toString(), expected);
+}
+
+// ---- The script modes ----------------------------------------------------------------------
+
+void tst_PreviewView::fader_stepsTheBarColourOverTime()
+{
+    FakeFaderPage page(*m_document);
+    const FaderPreset &defaultBlue = FaderEffect::presets[0];
+    QCOMPARE(QLatin1StringView(defaultBlue.caption), "Default Blue"_L1);
+    FaderEffect::applyPreset(page, defaultBlue);
+    QVERIFY(loadPreview());
+
+    // The script steps the number from 2000050 (0x1E84B2) by 1 every 13 ms up to 2000120 and
+    // wraps: the face, read back as a number, walks through that range.
+    const int start = 2000050;
+    const int end = start + 70;
+    QSet<int> seen;
+    QString outside;
+    QImage last;
+    const auto sample = [&] {
+        last = grab();
+        const int face = int(last.pixel(barLeft + 7, 16 + 4) & 0xFFFFFF);
+        const int light = int(last.pixel(barLeft + 1, 5) & 0xFFFFFF);
+        if (face >= start && face <= end) {
+            seen.insert(face);
+            // The whole bar follows the base colour: the highlight ring is lighter than the face.
+            if (qGray(QRgb(light)) <= qGray(QRgb(face)))
+                outside
+                    = u"highlight %1 not lighter than face %2"_s.arg(light, 6, 16).arg(face, 6, 16);
+        } else if (!seen.isEmpty()) {
+            outside = u"face %1 outside the Fader's range"_s.arg(face, 6, 16);
+        }
+        return seen.size() >= 4 || !outside.isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sample(), 10000);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    keepShot(last, u"fader"_s);
+}
+
+void tst_PreviewView::blinker_cyclesThroughItsColours()
+{
+    FakeBlinkerPage page;
+    page.colors[0].setColorValue(clRed);
+    page.colors[1].setColorValue(clBlue);
+    page.interval = u"150"_s;
+    BlinkerEffect::generate(*m_document, page);
+    QVERIFY(m_document->head().text().contains(u"scrollbarBaseColor = \"FF0000\""_s));
+    QVERIFY(loadPreview());
+
+    // Red and blue in turn, each with its own derived rings (highlight FFBFBF / BFBFFF).
+    bool sawRed = false;
+    bool sawBlue = false;
+    QString wrong;
+    QImage redShot;
+    const auto sample = [&] {
+        const QImage image = grab();
+        const QColor face = image.pixelColor(barLeft + 7, 16 + 4);
+        const QColor highlight = image.pixelColor(barLeft + 1, 5);
+        if (face == rgb(0xFF0000)) {
+            sawRed = true;
+            redShot = image;
+            if (highlight != rgb(0xFFBFBF))
+                wrong = u"red face with highlight "_s + highlight.name();
+        } else if (face == rgb(0x0000FF)) {
+            sawBlue = true;
+            if (highlight != rgb(0xBFBFFF))
+                wrong = u"blue face with highlight "_s + highlight.name();
+        } else if (sawRed || sawBlue) {
+            wrong = u"face "_s + face.name() + u" is none of the Blinker's colours"_s;
+        }
+        return (sawRed && sawBlue) || !wrong.isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sample(), 10000);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    keepShot(redShot, u"blinker"_s);
+}
+
+void tst_PreviewView::scriptNames_redrawAtOnce_data()
+{
+    QTest::addColumn<QString>("assignment");
+    QTest::addColumn<QString>("part"); // which pixel to read
+    QTest::addColumn<QColor>("expected");
+    QTest::addColumn<QString>("readBack"); // what the style name then reads
+
+    QTest::newRow("body base, a number as the Fader writes")
+        << u"document.body.style.scrollbarBaseColor = 2000050"_s << u"face"_s << rgb(0x1E84B2)
+        << u"document.body.style.scrollbarBaseColor=#1e84b2"_s;
+    QTest::newRow("body base, a text as the Blinker writes")
+        << u"document.body.style.scrollbarBaseColor = \"C0C0C0\""_s << u"face"_s << rgb(0xC0C0C0)
+        << u"document.body.style.scrollbarBaseColor=#c0c0c0"_s;
+    QTest::newRow("body face") << u"document.body.style.scrollbarFaceColor = '#00FF00'"_s
+                               << u"face"_s << rgb(0x00FF00)
+                               << u"document.body.style.scrollbarFaceColor=#00ff00"_s;
+    QTest::newRow("body track") << u"document.body.style.scrollbarTrackColor = 'navy'"_s
+                                << u"track"_s << rgb(0x000080)
+                                << u"document.body.style.scrollbarBaseColor="_s;
+    QTest::newRow("body 3D-light")
+        << u"document.body.style.scrollbar3dLightColor = 'FF00FF'"_s << u"light3d"_s
+        << rgb(0xFF00FF) << u"document.body.style.scrollbar3dLightColor=#ff00ff"_s;
+    QTest::newRow("body arrow") << u"document.body.style.scrollbarArrowColor = 255"_s << u"arrow"_s
+                                << rgb(0x0000FF)
+                                << u"document.body.style.scrollbarArrowColor=#0000ff"_s;
+    QTest::newRow("body highlight")
+        << u"document.body.style.scrollbarHighlightColor = 'red'"_s << u"highlight"_s
+        << rgb(0xFF0000) << u"document.body.style.scrollbarHighlightColor=#ff0000"_s;
+    QTest::newRow("body shadow") << u"document.body.style.scrollbarShadowColor = '#123456'"_s
+                                 << u"shadow"_s << rgb(0x123456)
+                                 << u"document.body.style.scrollbarShadowColor=#123456"_s;
+    QTest::newRow("body 3D-shadow")
+        << u"document.body.style.scrollbarDarkShadowColor = 'aqua'"_s << u"darkShadow"_s
+        << rgb(0x00FFFF) << u"document.body.style.scrollbarDarkShadowColor=#00ffff"_s;
+    QTest::newRow("html base") << u"document.documentElement.style.scrollbarBaseColor = 'FF0000'"_s
+                               << u"face"_s << rgb(0xFF0000)
+                               << u"document.documentElement.style.scrollbarBaseColor=#ff0000"_s;
+    QTest::newRow("html arrow") << u"document.documentElement.style.scrollbarArrowColor = 'lime'"_s
+                                << u"arrow"_s << rgb(0x00FF00)
+                                << u"document.body.style.scrollbarArrowColor="_s;
+    QTest::newRow("robustness: a later invalid value keeps the colour")
+        << u"document.body.style.scrollbarFaceColor = 'FF00FF'; "
+           "document.body.style.scrollbarFaceColor = 'no colour'"_s
+        << u"face"_s << rgb(0xFF00FF) << u"document.body.style.scrollbarFaceColor=#ff00ff"_s;
+}
+
+void tst_PreviewView::scriptNames_redrawAtOnce()
+{
+    QFETCH(QString, assignment);
+    QFETCH(QString, part);
+    QFETCH(QColor, expected);
+    QFETCH(QString, readBack);
+
+    // The start preview: no colours in the code, only the engine's own bar.
+    m_document->buildStartPreview();
+    QVERIFY(loadPreview());
+    QVERIFY(evaluate(u"document.adoptedStyleSheets.length"_s).toInt() == 0);
+
+    const QHash<QString, QPoint> where {
+        { u"face"_s, { barLeft + 3, 3 } },
+        { u"arrow"_s, { barLeft + 7, 8 } },
+        { u"light3d"_s, { barLeft, 5 } },
+        { u"highlight"_s, { barLeft + 1, 5 } },
+        { u"shadow"_s, { barLeft + 14, 5 } },
+        { u"darkShadow"_s, { barLeft + 15, 5 } },
+        { u"track"_s, { barLeft + 7, viewHeight - 20 } },
+    };
+    const QPoint at = where.value(part);
+    // The page's script runs and the next frame already shows the colour; the bar is redrawn
+    // without any reload or further event from the page.
+    const int navigations = m_view->navigationCount();
+    evaluate(assignment);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(at.x(), at.y()), expected, 5000);
+    QCOMPARE(m_view->navigationCount(), navigations);
+
+    const QString name = readBack.section(u'=', 0, 0);
+    QCOMPARE(name + u'=' + evaluate(name).toString(), readBack);
+}
+
+void tst_PreviewView::inlineStyleAttribute_colorsThatElementsBar()
+{
+    const QString style = u"width:120px;height:100px;overflow:scroll;margin:0;"
+                          "scrollbar-face-color:FF0000;SCROLLBAR-ARROW-COLOR: #0000ff ;"
+                          "scrollbar-track-color:yellow"_s;
+    const QByteArray page = (u"<html><body style=\"margin:0\"><div id=box style=\""_s + style
+        + u"\"><div style=\"height:1000px;width:1000px\">x</div></div></body></html>"_s)
+                                .toLatin1();
+    QVERIFY(loadFile(u"inline.htm"_s, page));
+
+    // The box's own vertical bar: at its right edge, above the horizontal bar. Parts the
+    // attribute leaves out wear the classic system colours.
+    const BarColors expected { rgb(0xFF0000), rgb(0x0000FF), rgb(0xDFDFDF), rgb(0xFFFFFF),
+        rgb(0x808080), rgb(0x000000), rgb(0xFFFF00) };
+    QTRY_VERIFY2_WITH_TIMEOUT(barMatches(grab(), 120 - 16, 0, 100 - 16 - 16 - 3, expected),
+        qPrintable(m_mismatch), 10000);
+    // The page's own bar stays the engine's: nothing else on the page asked for colours.
+    QVERIFY(grab().pixelColor(barLeft + 3, 3) != rgb(0xFF0000));
+
+    // The attribute is untouched, and the style name reads what it says.
+    keepShot(grab(), u"inline-style"_s);
+    QCOMPARE(evaluate(u"document.getElementById('box').getAttribute('style')"_s).toString(), style);
+    QCOMPARE(evaluate(u"document.getElementById('box').style.scrollbarFaceColor"_s).toString(),
+        u"#ff0000"_s);
+
+    // A script may recolour the box through its style object.
+    evaluate(u"document.getElementById('box').style.scrollbarFaceColor = 'lime'"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(grab().pixelColor(120 - 16 + 3, 3), rgb(0x00FF00), 5000);
+    QCOMPARE(evaluate(u"document.getElementById('box').getAttribute('style')"_s).toString(), style);
+}
+
+void tst_PreviewView::styleText_cascadesAsStyleSheetsDo()
+{
+    const QByteArray page = R"(<html><head><style type="text/css"><!--
+/* BODY { scrollbar-face-color: blue } */
+@media print { BODY { scrollbar-face-color: yellow } }
+@media screen { BODY { scrollbar-shadow-color: #00FFFF } }
+html body { scrollbar-arrow-color: red }
+BODY { scrollbar-arrow-color: blue; scrollbar-face-color: #00ff00 }
+BODY { scrollbar-face-color: not-a-colour; scrollbar-highlight-color: "oops" }
+--></style><style media="print">BODY { scrollbar-face-color: black }</style></head>
+<body style="scrollbar-darkshadow-color: 800000"><div style="height:2000px">x</div></body></html>)";
+    QVERIFY(loadFile(u"cascade.htm"_s, page));
+    // The commented, print-only and invalid declarations drop out; the more specific rule
+    // wins the arrow; the style attribute adds the 3D-shadow; the rest are system colours.
+    const BarColors expected { rgb(0x00FF00), rgb(0xFF0000), rgb(0xDFDFDF), rgb(0xFFFFFF),
+        rgb(0x00FFFF), rgb(0x800000), {} };
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        barMatches(grab(), barLeft, 0, viewHeight - 20, expected), qPrintable(m_mismatch), 10000);
+
+    // Later changes of the page's style text redraw the bar.
+    evaluate(u"document.querySelector('style').textContent = "
+             "'BODY { scrollbar-base-color: #FF0000 }'"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(barLeft + 3, 3), rgb(0xFF0000), 5000);
+    QCOMPARE(pixel(barLeft + 15, 5), rgb(0x800000));
+}
+
+void tst_PreviewView::pageScripts_useDocumentAll()
+{
+    const QByteArray page = R"(<html><head><script>
+var early = document.all ? 'true' : 'false';
+</script></head><body><p id=first>one</p><p id=second>two</p><form name=entry></form>
+<script>
+var r = [early];
+if (document.all) {
+    r.push(document.all('first').id);
+    r.push(document.all['second'].id);
+    r.push(document.all.second.innerHTML);
+    r.push(document.all.length === document.getElementsByTagName('*').length);
+    r.push(document.all.tags('p').length);
+    r.push(document.all.item('first').id);
+    r.push(document.all[0].tagName);
+    r.push(document.all('entry').tagName);
+    r.push(document.all('missing'));
+    r.push(document.all === document.all);
+}
+var allResult = r.join(',');
+</script></body></html>)";
+    QVERIFY(loadFile(u"all.tmp"_s, page));
+    QCOMPARE(evaluate(u"allResult"_s).toString(),
+        u"true,first,second,two,true,2,first,HTML,FORM,,true"_s);
+    QCOMPARE(evaluate(u"Array.from(document.all).length === document.all.length"_s).toBool(), true);
+}
+
+// ---- The page itself stays as it was -------------------------------------------------------
+
+void tst_PreviewView::layer_leavesThePageAsItIs_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("advanced 3D style sheet") << u"advanced3d"_s;
+    QTest::newRow("Fader script") << u"fader"_s;
+    QTest::newRow("no scroll-bar colours") << u"none"_s;
+}
+
+void tst_PreviewView::layer_leavesThePageAsItIs()
+{
+    QFETCH(QString, mode);
+    FakeFaderPage fader(*m_document);
+    if (mode == u"advanced3d") {
+        ColorValueInput face(clSilver), track(clGray), light(clBlack), arrow(clRed),
+            highlight(clMoneyGreen), shadow(clAqua), dark(clGreen);
+        ScrollbarCssStyles::advanced3DGenerate(
+            *m_document, { face, track, light, arrow, highlight, shadow, dark });
+    } else if (mode == u"fader") {
+        FaderEffect::applyPreset(fader, FaderEffect::presets[0]);
+    } else {
+        m_document->buildStartPreview();
+    }
+    QVERIFY(loadPreview());
+    QTest::qWait(200);
+
+    // The same document in a page of its own profile, where the layer is not installed.
+    QWebEngineProfile plainProfile;
+    QWebEnginePage plain(&plainProfile);
+    QSignalSpy loaded(&plain, &QWebEnginePage::loadFinished);
+    plainProfile.installUrlSchemeHandler(
+        PreviewSchemeHandler::schemeName.toByteArray(), new PreviewSchemeHandler(&plainProfile));
+    plain.load(PreviewSchemeHandler::urlForFile(m_document->lastWrittenPath()));
+    QVERIFY(loaded.wait(20000));
+
+    const QStringList probes {
+        u"document.documentElement.outerHTML"_s,
+        u"String(document.getElementsByTagName('*').length)"_s,
+        u"String(document.styleSheets.length)"_s,
+        // Globals: the layer adds none. (The Fader's own `timer` comes only where its
+        // document.all test passes.)
+        u"Object.getOwnPropertyNames(window).filter(n => n !== 'timer').sort().join(' ')"_s,
+    };
+    for (const QString &probe : probes) {
+        QString plainResult;
+        bool done = false;
+        plain.runJavaScript(probe, [&](const QVariant &value) {
+            plainResult = value.toString();
+            done = true;
+        });
+        QTRY_VERIFY(done);
+        QCOMPARE(evaluate(probe).toString(), plainResult);
+    }
+    // Style sheets of its own come only with colours to draw.
+    QCOMPARE(evaluate(u"document.adoptedStyleSheets.length"_s).toInt(), mode == u"none" ? 0 : 2);
+}
+
+void tst_PreviewView::layer_neverEntersTheFiles()
+{
+    FakeFaderPage fader(*m_document);
+    FaderEffect::applyPreset(fader, FaderEffect::presets[0]);
+    QSignalSpy written(m_document, &StyleDocument::previewWritten);
+    QVERIFY(loadPreview());
+    QTest::qWait(300);
+    QCOMPARE(written.size(), 1);
+    QFile file(m_document->lastWrittenPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // Byte for byte the document, after the page has run for a while in the view.
+    QCOMPARE(file.readAll(), written.first().at(1).toByteArray());
+    QVERIFY(!m_document->Memo2().text().contains(u"webkit"_s));
+}
+
+QTEST_MAIN(tst_PreviewView)
+#include "tst_previewview.moc"
