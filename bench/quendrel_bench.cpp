@@ -42,7 +42,7 @@ namespace {
 constexpr int loadTimeoutMs = 10000;
 const QSize previewSize(221, 300);
 
-void emit(const QJsonObject &object)
+void report(const QJsonObject &object)
 {
     std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
     std::fputc('\n', stdout);
@@ -135,11 +135,11 @@ int runProgramStartup()
     TForm1 &designer = windows.designer();
     auto *view = designer.findChild<PreviewView *>();
     QObject::connect(view, &QWebEngineView::loadFinished, qApp, [] {
-        emit({ { u"event"_s, u"loaded"_s } });
+        report({ { u"event"_s, u"loaded"_s } });
         QCoreApplication::quit();
     });
     windows.show();
-    emit({ { u"event"_s, u"shown"_s } });
+    report({ { u"event"_s, u"shown"_s } });
     QTimer::singleShot(loadTimeoutMs, qApp, &QCoreApplication::quit);
     return QCoreApplication::exec();
 }
@@ -151,11 +151,11 @@ int runFloorStartup()
     QWebEngineView view;
     view.resize(previewSize);
     QObject::connect(&view, &QWebEngineView::loadFinished, qApp, [] {
-        emit({ { u"event"_s, u"loaded"_s } });
+        report({ { u"event"_s, u"loaded"_s } });
         QCoreApplication::quit();
     });
     view.show();
-    emit({ { u"event"_s, u"shown"_s } });
+    report({ { u"event"_s, u"shown"_s } });
     view.load(QUrl::fromLocalFile(floorDocumentPath(0)));
     QTimer::singleShot(loadTimeoutMs, qApp, &QCoreApplication::quit);
     return QCoreApplication::exec();
@@ -245,7 +245,7 @@ int runProgramActions(int repetitions)
             documents.append(path);
         }
         QObject::disconnect(counter);
-        emit({ { u"action"_s, action.name }, { u"ms"_s, times },
+        report({ { u"action"_s, action.name }, { u"ms"_s, times },
             { u"writes"_s, double(writes) / repetitions },
             { u"navigations"_s, double(view->navigationCount() - navigationsBefore) / repetitions },
             { u"rebuilds"_s, double(document.rebuildCount() - rebuildsBefore) / repetitions },
@@ -270,7 +270,7 @@ int runProgramActions(int repetitions)
     const double cpuPercent
         = 100.0 * double(cpuTimeWithHelpersMs() - cpuBefore) / double(idle.elapsed());
 
-    emit({ { u"idleTimers"_s, timers }, { u"idleCpuPercent"_s, cpuPercent },
+    report({ { u"idleTimers"_s, timers }, { u"idleCpuPercent"_s, cpuPercent },
         { u"memoryKiB"_s, double(peakMemoryKiB(true)) } });
     return 0;
 }
@@ -303,9 +303,9 @@ int runFloorActions(const QString &manifestPath)
             times.append(elapsedMs(timer));
             settle(30);
         }
-        emit({ { u"action"_s, action.value(u"action"_s) }, { u"ms"_s, times } });
+        report({ { u"action"_s, action.value(u"action"_s) }, { u"ms"_s, times } });
     }
-    emit({ { u"memoryKiB"_s, double(peakMemoryKiB(true)) } });
+    report({ { u"memoryKiB"_s, double(peakMemoryKiB(true)) } });
     return 0;
 }
 
@@ -490,6 +490,7 @@ int runParent(int repetitions, int starts)
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const auto option = [&](const QString &name, const QString &fallback) {

@@ -1,4 +1,5 @@
 #include "TForm1.h"
+#include "WindowSet.h"
 
 #include <QApplication>
 
@@ -12,9 +13,9 @@ int main(int argc, char *argv[])
     // with the designer window.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    TForm1 form1;
-    QObject::connect(&form1, &TForm1::closed, &app, &QCoreApplication::quit);
+    WindowSet windows;
+    QObject::connect(&windows.designer(), &TForm1::closed, &app, &QCoreApplication::quit);
 
-    form1.show();
+    windows.show();
     return QApplication::exec();
 }

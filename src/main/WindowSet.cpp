@@ -1,0 +1,28 @@
+#include "WindowSet.h"
+
+#include "TForm1.h"
+#include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+
+WindowSet::WindowSet()
+    : m_form1(std::make_unique<TForm1>())
+    , m_form2(std::make_unique<TForm2>(m_form1.get()))
+    , m_form3(std::make_unique<TForm3>(m_form1->document(), m_form1.get()))
+    , m_form4(std::make_unique<TForm4>(*m_form3, m_form3.get()))
+    , m_form5(std::make_unique<TForm5>(m_form1.get()))
+{
+    QObject::connect(m_form1.get(), &TForm1::viewCodeRequested, m_form3.get(), &TForm3::exec);
+    QObject::connect(m_form1.get(), &TForm1::aboutRequested, m_form5.get(), &TForm5::exec);
+    QObject::connect(
+        m_form1.get(), &TForm1::partsReferenceRequested, m_form2.get(), &TForm2::showReference);
+    QObject::connect(m_form3.get(), &TForm3::editorRequested, m_form4.get(), &TForm4::exec);
+}
+
+WindowSet::~WindowSet() = default;
+
+void WindowSet::show()
+{
+    m_form1->show();
+}
