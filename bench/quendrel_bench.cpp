@@ -69,13 +69,13 @@ bool waitForLoad(QWebEngineView *view, int timeoutMs = loadTimeoutMs)
     return finished;
 }
 
-// Lets the event loop run for a while so that late work (a second navigation, paint) shows.
+// Lets the event loop run for a while so that late work (a second navigation, paint) shows;
+// sleeps in the event loop rather than spinning, so that idle stays idle.
 void settle(int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 QString documentFolder()
