@@ -4,6 +4,7 @@
 // processes of this same binary and prints one table.
 
 #include "LineText.h"
+#include "PreviewSchemeHandler.h"
 #include "PreviewView.h"
 #include "ProcessStats.h"
 #include "StyleDocument.h"
@@ -134,9 +135,11 @@ int runProgramStartup()
     WindowSet windows;
     TForm1 &designer = windows.designer();
     auto *view = designer.findChild<PreviewView *>();
-    QObject::connect(view, &QWebEngineView::loadFinished, qApp, [] {
-        report({ { u"event"_s, u"loaded"_s } });
-        QCoreApplication::quit();
+    QObject::connect(view, &QWebEngineView::loadFinished, qApp, [view] {
+        if (view->url().scheme() == QLatin1StringView(PreviewSchemeHandler::schemeName)) {
+            report({ { u"event"_s, u"loaded"_s } });
+            QCoreApplication::quit();
+        }
     });
     windows.show();
     report({ { u"event"_s, u"shown"_s } });
@@ -171,8 +174,11 @@ int runProgramActions(int repetitions)
     auto *view = designer.findChild<PreviewView *>();
     auto *pages = designer.findChild<QTabWidget *>();
     windows.show();
-    if (!waitForLoad(view))
-        qFatal("the first preview did not load");
+    // The first load may be the engine's warm-up page; the preview follows it.
+    while (view->url().scheme() != QLatin1StringView(PreviewSchemeHandler::schemeName)) {
+        if (!waitForLoad(view))
+            qFatal("the first preview did not load");
+    }
     settle(300);
 
     // The start document, for the bare engine's start-up.

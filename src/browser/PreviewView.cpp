@@ -15,6 +15,12 @@ PreviewView::PreviewView(QWidget *parent)
     PreviewCompatibilityLayer::installOn(QWebEngineProfile::defaultProfile());
 }
 
+void PreviewView::warmUp()
+{
+    if (m_navigationCount == 0)
+        load(QUrl(QStringLiteral("about:blank")));
+}
+
 void PreviewView::navigate(const QString &filePath)
 {
     navigateToUrl(QUrl::fromLocalFile(filePath));

@@ -15,6 +15,10 @@ class PreviewView : public QWebEngineView, public PreviewBrowser
 public:
     explicit PreviewView(QWidget *parent = nullptr);
 
+    // Brings up the engine's page and renderer with an empty document, so that they start
+    // while the rest of the program is still being built; not counted as a navigation.
+    void warmUp();
+
     void navigate(const QString &filePath) override;
     void navigateToUrl(const QUrl &url);
 

@@ -253,6 +253,7 @@ QWidget *TForm1::buildPreviewPanel()
     m_previewView->setObjectName(u"WebBrowser1"_s);
     m_previewView->setAccessibleName(u"Preview"_s);
     m_previewView->setMinimumSize(120, 120);
+    m_previewView->warmUp();
     caption->setBuddy(m_previewView);
 
     auto *colors = new QFrame(panel);
