@@ -62,7 +62,6 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Tarnix WYSIWYG Quendrel"_s);
-    setWindowIcon(TarnixLogo::programIcon());
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

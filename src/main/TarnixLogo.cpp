@@ -92,21 +92,6 @@ void TarnixLogo::paintMark(QPainter &painter, const QRectF &box)
     painter.restore();
 }
 
-QIcon TarnixLogo::programIcon()
-{
-    QIcon icon;
-    for (const int side : { 16, 24, 32, 48, 64 }) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        const qreal markW = side * 0.5;
-        paintMark(painter, QRectF((side - markW) / 2, 0, markW, side));
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 void TarnixLogo::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

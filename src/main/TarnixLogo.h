@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <QWidget>
 
 // The product logo of the banner: a small coloured scroll bar and the product name.
@@ -15,14 +14,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // The scroll-bar mark alone, as the program's window icon.
-    static QIcon programIcon();
-    static void paintMark(QPainter &painter, const QRectF &box);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    static void paintMark(QPainter &painter, const QRectF &box);
     QFont titleFont() const;
     QFont taglineFont() const;
 };

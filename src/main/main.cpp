@@ -1,4 +1,5 @@
 #include "TForm1.h"
+#include "TForm5.h"
 #include "WindowSet.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnix WYSIWYG Quendrel"));
+    QApplication::setWindowIcon(TForm5::programIcon());
     // Other windows may stay open (the parts reference is modeless); the program still ends
     // with the designer window.
     QApplication::setQuitOnLastWindowClosed(false);
