@@ -4,8 +4,8 @@
 #include "FaderPage.h"
 #include "PreviewView.h"
 #include "ScrollbarCssStyles.h"
-#include "SlideInLabel.h"
 #include "TarnixLogo.h"
+#include "TJvAppearingLabel.h"
 #include "TJvColorComboBox.h"
 #include "TJvColorDialog.h"
 #include "TJvColorSquare.h"
@@ -75,8 +75,10 @@ TForm1::TForm1(QWidget *parent)
     // All five tabs stay in sight; the window widens when the font needs it.
     m_pageControl->setUsesScrollButtons(false);
 
-    auto *standard3D = new SlideInLabel(
-        u"Use this mode to set overall fasion of scrollbars quickly.\r\nTarget browser will choose respective colors and 3d look\r\nwhen visualising scrollbar in accordance with selected color.\r\n\r\n"_s);
+    auto *standard3D = new TJvAppearingLabel(
+        u"Use this mode to set overall fasion of scrollbars quickly.\r\nTarget browser will choose respective colors and 3d look\r\nwhen visualising scrollbar in accordance with selected color.\r\n\r\n"_s,
+        TJvAppearingLabel::Direction::FromBelow);
+    standard3D->setAppearsWhenShown(true);
     standard3D->setObjectName(u"AboutStandard3DText"_s);
     m_pageControl->addTab(
         buildColorPage(Generator::Standard3D, u" About <Standard 3D> "_s, standard3D),

@@ -1,8 +1,8 @@
 #include "ModalDriver.h"
 #include "PreviewView.h"
 #include "QtColors.h"
-#include "SlideInLabel.h"
 #include "TForm1.h"
+#include "TJvAppearingLabel.h"
 #include "TJvColorComboBox.h"
 #include "TJvColorDialog.h"
 #include "TJvColorSquare.h"
@@ -81,6 +81,7 @@ private Q_SLOTS:
 
     void startUp_leavesStandard3DCodeAndPreviewFile();
     void startUp_hidesBlinkerSlotsAndFaderFields();
+    void standard3DAbout_slidesInEachTimeThePageShows();
     void pageShown_runsItsGenerator_data();
     void pageShown_runsItsGenerator();
     void inputChanged_runsItsGenerator_data();
@@ -173,7 +174,7 @@ void TestDesigner::startUp_leavesStandard3DCodeAndPreviewFile()
     QSignalSpy navigated(m_form->previewView(), &PreviewView::navigationRequested);
     showForm();
 
-    auto *about = m_form->findChild<SlideInLabel *>(u"AboutStandard3DText"_s);
+    auto *about = m_form->findChild<TJvAppearingLabel *>(u"AboutStandard3DText"_s);
     QVERIFY(about && about->isVisible());
 
     QCOMPARE(m_form->windowTitle(), u"Tarnix WYSIWYG Quendrel"_s);
@@ -232,6 +233,20 @@ void TestDesigner::startUp_hidesBlinkerSlotsAndFaderFields()
     }
     QVERIFY(!named<QCheckBox>(u"Manual Settings"_s)->isChecked());
     QVERIFY(named<QCheckBox>(u"Hints"_s)->isChecked());
+}
+
+void TestDesigner::standard3DAbout_slidesInEachTimeThePageShows()
+{
+    showForm();
+    auto *about = m_form->findChild<TJvAppearingLabel *>(u"AboutStandard3DText"_s);
+    QVERIFY(about);
+    QTRY_VERIFY(about->hasAppeared());
+
+    clickTab(TForm1::FlatStylePage);
+    clickTab(TForm1::Standard3DPage);
+    QVERIFY(!about->hasAppeared());
+    QTRY_VERIFY(about->hasAppeared());
+    QCOMPARE(about->label().pos(), QPoint(0, 0));
 }
 
 void TestDesigner::pageShown_runsItsGenerator_data()

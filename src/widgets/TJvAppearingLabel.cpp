@@ -2,10 +2,15 @@
 
 #include <QEasingCurve>
 #include <QLabel>
+#include <QShowEvent>
 #include <QVariantAnimation>
 
-TJvAppearingLabel::TJvAppearingLabel(const QString &text, QWidget *parent)
+using namespace Qt::StringLiterals;
+
+TJvAppearingLabel::TJvAppearingLabel(const QString &text, Direction direction, QWidget *parent)
     : QWidget(parent)
+    , m_text(text)
+    , m_direction(direction)
     , m_label(new QLabel(text, this))
     , m_animation(new QVariantAnimation(this))
 {
@@ -17,12 +22,8 @@ TJvAppearingLabel::TJvAppearingLabel(const QString &text, QWidget *parent)
     connect(m_animation, &QVariantAnimation::valueChanged, this,
         [this](const QVariant &value) { setProgress(value.toReal()); });
     setSizePolicy(m_label->sizePolicy());
+    setAccessibleName(QString(text).replace(u"\r\n"_s, u"\n"_s).trimmed());
     placeLabel();
-}
-
-QString TJvAppearingLabel::text() const
-{
-    return m_label->text();
 }
 
 void TJvAppearingLabel::appear()
@@ -54,6 +55,13 @@ void TJvAppearingLabel::resizeEvent(QResizeEvent *event)
     placeLabel();
 }
 
+void TJvAppearingLabel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_appearsWhenShown && !event->spontaneous())
+        appear();
+}
+
 void TJvAppearingLabel::setProgress(qreal progress)
 {
     m_progress = progress;
@@ -62,8 +70,10 @@ void TJvAppearingLabel::setProgress(qreal progress)
 
 void TJvAppearingLabel::placeLabel()
 {
-    const int hiddenOffset = width();
-    const int x = qRound((1.0 - m_progress) * hiddenOffset);
-    m_label->setGeometry(x, 0, width(), height());
+    const qreal hidden = 1.0 - m_progress;
+    if (m_direction == Direction::FromRight)
+        m_label->setGeometry(qRound(hidden * width()), 0, width(), height());
+    else
+        m_label->setGeometry(0, qRound(hidden * height()), width(), height());
     m_label->setVisible(m_progress > 0.0);
 }
