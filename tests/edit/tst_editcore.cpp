@@ -1,5 +1,6 @@
 #include "HtmlDocumentFile.h"
 #include "HtmlTemplate.h"
+#include "RoundTripFiles.h"
 #include "TagSearch.h"
 
 #include <QDir>
@@ -185,20 +186,7 @@ void TestEditCore::decode()
 
 void TestEditCore::loadThenSave_roundTrip_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-
-    QTest::newRow("breaks: CR LF") << QByteArray("<html>\r\n<head>\r\n</head>\r\n</html>\r\n");
-    QTest::newRow("breaks: LF") << QByteArray("<html>\n<head>\n</head>\n</html>\n");
-    QTest::newRow("breaks: CR") << QByteArray("<html>\r<head>\r</head>\r</html>\r");
-    QTest::newRow("breaks: mixed") << QByteArray("<html>\r\n<head>\n</head>\r</html>\n\r\n");
-    QTest::newRow("encoding: utf-8") << QByteArray("<p>gr\xC3\xBC\xC3\x9F \xE2\x82\xAC</p>\r\n");
-    QTest::newRow("encoding: utf-8 with byte order mark")
-        << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9</p>\r\n");
-    QTest::newRow("encoding: latin-1 bytes invalid in utf-8")
-        << QByteArray("<p>caf\xE9 \xFC\xDF \x80\x9F</p>\r\n");
-    QTest::newRow("encoding: NUL byte") << QByteArray("a\0b\r\n", 5);
-    QTest::newRow("end: no final line break") << QByteArray("<html>\r\n</html>");
-    QTest::newRow("end: empty file") << QByteArray();
+    addRoundTripFiles();
 }
 
 void TestEditCore::loadThenSave_roundTrip()

@@ -4,6 +4,7 @@
 #include "HtmlDocumentEditor.h"
 #include "LineText.h"
 #include "PreviewView.h"
+#include "RoundTripFiles.h"
 #include "TagSearch.h"
 #include "TForm3.h"
 #include "TForm4.h"
@@ -635,20 +636,7 @@ void TestEditor::saveAsUnwritable_keepsOldFile()
 
 void TestEditor::openThenSave_roundTrip_data()
 {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("breaks: CR LF") << QByteArray("<html>\r\n<head>\r\n</head>\r\n</html>\r\n");
-    QTest::newRow("breaks: LF") << QByteArray("<html>\n<head>\n</head>\n</html>\n");
-    QTest::newRow("breaks: CR") << QByteArray("<html>\r<head>\r</head>\r</html>\r");
-    QTest::newRow("breaks: mixed") << QByteArray("<html>\r\n<head>\n</head>\r</html>\n\r\n\r");
-    QTest::newRow("encoding: utf-8 without byte order mark")
-        << QByteArray("<p>gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x98\x80</p>\n");
-    QTest::newRow("encoding: utf-8 with byte order mark")
-        << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9</p>\r\n");
-    QTest::newRow("encoding: latin-1 bytes invalid in utf-8")
-        << QByteArray("<p>caf\xE9 \xFC\xDF \x80\x9F \xA0</p>\r\n");
-    QTest::newRow("encoding: NUL byte inside") << QByteArray("a\0b\r\nc", 6);
-    QTest::newRow("end: no final line break") << QByteArray("<html>\r\n</html>");
-    QTest::newRow("end: empty file") << QByteArray();
+    addRoundTripFiles();
 }
 
 void TestEditor::openThenSave_roundTrip()
