@@ -2,6 +2,7 @@
 
 #include "GradientBand.h"
 #include "LinkLabel.h"
+#include "QtColors.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -159,9 +160,4 @@ QIcon TForm5::programIcon()
     for (int size : { 16, 32, 48, 64 })
         icon.addFile(u":/unit5/quendrel-%1.png"_s.arg(size), QSize(size, size));
     return icon;
-}
-
-QColor TForm5::accentColor()
-{
-    return QColor(0xD6, 0xDF, 0xF7);
 }

@@ -20,8 +20,6 @@ public:
     // The program's icon in the sizes a window frame and a task bar ask for.
     static QIcon programIcon();
 
-    static QColor accentColor();
-
     LinkLabel *productNameLabel() const { return productName; }
     LinkLabel *versionLabel() const { return version; }
     LinkLabel *siteAddressLabel() const { return siteAddress; }

@@ -1,5 +1,6 @@
 #include "ScrollbarPartsPicture.h"
 
+#include "QtColors.h"
 #include "TColor.h"
 
 #include <cmath>
@@ -10,11 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QColor toQColor(TColor color)
-{
-    return QColor(redOf(color), greenOf(color), blueOf(color));
-}
 
 // The Advanced 3D page's starting colours: each part is drawn in the colour of its input.
 QColor arrowColor()

@@ -13,9 +13,9 @@ constexpr int previewDropDownWidth = 102;
 
 } // namespace
 
-ColorRow::ColorRow(const ColorRowSpec &spec, int number, QWidget *parent)
-    : m_spec(spec)
-    , m_label(new QLabel(QString::fromLatin1(spec.label), parent))
+ColorRow::ColorRow(const ColorRowDefinition &definition, int number, QWidget *parent)
+    : m_definition(definition)
+    , m_label(new QLabel(QString::fromLatin1(definition.label), parent))
     , m_comboBox(new TJvColorComboBox(parent))
     , m_square(new TJvColorSquare(parent))
 {
@@ -27,9 +27,9 @@ ColorRow::ColorRow(const ColorRowSpec &spec, int number, QWidget *parent)
     m_square->setObjectName(u"JvColorSquare"_s + QString::number(number));
     m_square->setAccessibleName(caption + u" square"_s);
     // Every square starts with its list's colour; the list announces it when first set.
-    m_square->setColor(spec.initial);
+    m_square->setColor(definition.initial);
 
-    if (spec.generator == Generator::PreviewColors) {
+    if (definition.generator == Generator::PreviewColors) {
         m_comboBox->setDropDownWidth(previewDropDownWidth);
     } else {
         m_comboBox->setToolTip(u"Select one from\r\npredefined colors"_s);
@@ -39,7 +39,7 @@ ColorRow::ColorRow(const ColorRowSpec &spec, int number, QWidget *parent)
 
 QString ColorRow::labelText() const
 {
-    return QString::fromLatin1(m_spec.label);
+    return QString::fromLatin1(m_definition.label);
 }
 
 TColor ColorRow::colorValue() const

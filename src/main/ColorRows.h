@@ -16,7 +16,7 @@ class TJvColorSquare;
 // preview panel.
 enum class Generator { Standard3D, FlatStyle, Advanced3D, Fader, Blinker, PreviewColors };
 
-struct ColorRowSpec
+struct ColorRowDefinition
 {
     Generator generator;
     const char *label;
@@ -25,7 +25,7 @@ struct ColorRowSpec
 
 // Every colour input of the designer, in creation order. The order within a mode is the order
 // its generator takes the inputs in.
-inline constexpr std::array<ColorRowSpec, 26> colorRowTable { {
+inline constexpr std::array<ColorRowDefinition, 26> colorRowTable { {
     { Generator::Standard3D, "Overall Color:", clGray },
     { Generator::FlatStyle, "Color:", clRed },
     { Generator::FlatStyle, "Trackbar Color:", clSilver },
@@ -58,7 +58,7 @@ inline constexpr std::array<ColorRowSpec, 26> colorRowTable { {
 class ColorRow final : public ColorInput
 {
 public:
-    ColorRow(const ColorRowSpec &spec, int number, QWidget *parent);
+    ColorRow(const ColorRowDefinition &definition, int number, QWidget *parent);
 
     TColor colorValue() const override;
     TColor squareColor() const override;
@@ -66,7 +66,7 @@ public:
 
     void setVisible(bool visible);
 
-    const ColorRowSpec &spec() const { return m_spec; }
+    const ColorRowDefinition &definition() const { return m_definition; }
     QString labelText() const;
 
     QLabel *label() const { return m_label; }
@@ -74,7 +74,7 @@ public:
     TJvColorSquare *square() const { return m_square; }
 
 private:
-    const ColorRowSpec &m_spec;
+    const ColorRowDefinition &m_definition;
     QLabel *m_label;
     TJvColorComboBox *m_comboBox;
     TJvColorSquare *m_square;

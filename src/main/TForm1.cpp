@@ -3,6 +3,7 @@
 #include "BlinkerPage.h"
 #include "FaderPage.h"
 #include "PreviewView.h"
+#include "QtColors.h"
 #include "ScrollbarCssStyles.h"
 #include "TarnixLogo.h"
 #include "TJvAppearingLabel.h"
@@ -30,12 +31,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor accentColor(0xD6, 0xDF, 0xF7);
-
 void useAccent(QWidget *widget)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, accentColor);
+    palette.setColor(QPalette::Window, accentColor());
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -100,9 +99,9 @@ TForm1::TForm1(QWidget *parent)
     m_blinkerPage = new BlinkerPage;
     std::array<ColorRow *, BlinkerEffect::slotCount> slotRows {};
     int slot = 0;
-    for (const ColorRowSpec &spec : colorRowTable) {
-        if (spec.generator == Generator::Blinker)
-            slotRows.at(slot++) = &addColorRow(spec, m_blinkerPage);
+    for (const ColorRowDefinition &definition : colorRowTable) {
+        if (definition.generator == Generator::Blinker)
+            slotRows.at(slot++) = &addColorRow(definition, m_blinkerPage);
     }
     m_blinkerPage->setSlotRows(slotRows);
     m_pageControl->addTab(m_blinkerPage, u"Blinker"_s);
@@ -136,7 +135,7 @@ TForm1::TForm1(QWidget *parent)
     for (const auto &input : m_rows) {
         ColorRow *row = input.get();
         connect(row->comboBox(), &TJvColorComboBox::changed, this,
-            [this, row] { runGenerator(row->spec().generator); });
+            [this, row] { runGenerator(row->definition().generator); });
         connect(row->square(), &TJvColorSquare::clicked, this,
             [this, row] { pickThroughSquare(*row); });
     }
@@ -171,7 +170,7 @@ TForm1::TForm1(QWidget *parent)
     // Every list announces its initial value, which runs its generator once; the preview
     // colours come last and leave the sample body in place.
     for (const auto &input : m_rows)
-        input->comboBox()->setColorValue(input->spec().initial);
+        input->comboBox()->setColorValue(input->definition().initial);
 
     resize(602, 476);
 }
@@ -185,10 +184,10 @@ TForm1::~TForm1()
     m_pageControl = nullptr;
 }
 
-ColorRow &TForm1::addColorRow(const ColorRowSpec &spec, QWidget *parent)
+ColorRow &TForm1::addColorRow(const ColorRowDefinition &definition, QWidget *parent)
 {
     const int number = int(m_rows.size()) + 1;
-    m_rows.push_back(std::make_unique<ColorRow>(spec, number, parent));
+    m_rows.push_back(std::make_unique<ColorRow>(definition, number, parent));
     return *m_rows.back();
 }
 
@@ -214,10 +213,10 @@ QWidget *TForm1::buildColorPage(Generator generator, const QString &boxCaption, 
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
     int line = 0;
-    for (const ColorRowSpec &spec : colorRowTable) {
-        if (spec.generator != generator)
+    for (const ColorRowDefinition &definition : colorRowTable) {
+        if (definition.generator != generator)
             continue;
-        ColorRow &input = addColorRow(spec, page);
+        ColorRow &input = addColorRow(definition, page);
         grid->addWidget(input.label(), line, 0);
         grid->addWidget(input.comboBox(), line, 1);
         grid->addWidget(input.square(), line, 2);
@@ -266,10 +265,10 @@ QWidget *TForm1::buildPreviewPanel()
     grid->setHorizontalSpacing(4);
     // Each caption above its list, so that the panel stays narrow.
     int line = 0;
-    for (const ColorRowSpec &spec : colorRowTable) {
-        if (spec.generator != Generator::PreviewColors)
+    for (const ColorRowDefinition &definition : colorRowTable) {
+        if (definition.generator != Generator::PreviewColors)
             continue;
-        ColorRow &input = addColorRow(spec, colors);
+        ColorRow &input = addColorRow(definition, colors);
         grid->addWidget(input.label(), line, 0, 1, 2);
         grid->addWidget(input.comboBox(), line + 1, 0);
         grid->addWidget(input.square(), line + 1, 1);
@@ -349,7 +348,7 @@ void TForm1::runGenerator(Generator generator)
 
     std::vector<ColorRow *> inputs;
     for (const auto &input : m_rows) {
-        if (input->spec().generator == generator)
+        if (input->definition().generator == generator)
             inputs.push_back(input.get());
     }
     switch (generator) {
@@ -383,7 +382,7 @@ void TForm1::pickThroughSquare(ColorRow &input)
     if (!m_colorDialog->execute())
         return;
     input.comboBox()->setColorValue(m_colorDialog->color());
-    runGenerator(input.spec().generator);
+    runGenerator(input.definition().generator);
 }
 
 void TForm1::activePageChanged(int index)
@@ -471,7 +470,8 @@ void TForm1::setHintsShown(bool shown)
         QList<QWidget *> widgets = findChildren<QWidget *>();
         widgets.prepend(this);
         for (QWidget *widget : std::as_const(widgets)) {
-            if (widget->toolTip().isEmpty())
+            // The other windows are children of this one; their hints are their own.
+            if (widget->toolTip().isEmpty() || widget->window() != this)
                 continue;
             m_storedHints.emplace_back(widget, widget->toolTip());
             widget->setToolTip(QString());

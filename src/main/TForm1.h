@@ -63,14 +63,12 @@ private:
     QWidget *buildPreviewPanel();
     QWidget *buildHintsStrip();
     QWidget *buildBottomBar();
-    ColorRow &addColorRow(const ColorRowSpec &spec, QWidget *parent);
-    ColorRow &row(int tableIndex) const { return *m_rows.at(tableIndex); }
+    ColorRow &addColorRow(const ColorRowDefinition &definition, QWidget *parent);
 
     void runShowSequence();
     void pickThroughSquare(ColorRow &row);
     void activePageChanged(int index);
     void focusMoved(QWidget *old, QWidget *now);
-    void fillWithRows(QWidget *page, Generator generator);
     void setHintsShown(bool shown);
     void openHelp();
 

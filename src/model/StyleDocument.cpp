@@ -18,8 +18,10 @@ const QString sampleBodyTag = u"<body bgcolor=white text=black>"_s;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    // Written aside and renamed into place, so the browser never reads half a document.
+    // Written aside and renamed into place, so the browser never reads half a document; where
+    // no file can be made beside it (a writable file in a read-only folder), written in place.
     QSaveFile file(path);
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (file.write(bytes) != bytes.size())

@@ -29,6 +29,9 @@ constexpr TColor clSkyBlue = 0xF0CAA6;
 constexpr TColor clCream = 0xF0FBFF;
 constexpr TColor clMedGray = 0xA4A0A0;
 
+// The accent of the program's panels and strips.
+constexpr TColor clAccent = 0xF7DFD6;
+
 constexpr TColor clLtGray = clSilver;
 constexpr TColor clDkGray = clGray;
 

@@ -1,5 +1,6 @@
 #include "GradientBand.h"
 #include "LinkLabel.h"
+#include "QtColors.h"
 #include "TForm5.h"
 
 #include <QApplication>
@@ -202,7 +203,7 @@ void TestAbout::rightsBand_hasFourteenStepsFromAccentColour()
     QCOMPARE(GradientBand::steps, 14);
 
     // The same band without its text, so that the middle steps are not hidden behind letters.
-    GradientBand bare(QString(), TForm5::accentColor());
+    GradientBand bare(QString(), accentColor());
     bare.resize(form.rightsBand()->size());
     const QImage image = bare.grab().toImage();
 

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -715,7 +716,6 @@ void TestDesigner::userAction_writesAndNavigatesOnce()
     clickTab(pageIndex);
     settle();
     QSignalSpy written(&m_form->document(), &StyleDocument::previewWritten);
-    const int navigationsBefore = m_form->previewView()->navigationCount();
     const QString memo2Before = m_form->document().Memo2().text();
 
     switch (action) {
@@ -793,7 +793,6 @@ void TestDesigner::userAction_writesAndNavigatesOnce()
     QCOMPARE(written.last().at(1).toByteArray(), m_form->document().Memo2().text().toLocal8Bit());
     // Navigation too happens once, after the action, not during it.
     QCOMPARE(m_form->previewView()->navigationCount(), navigationsAfterAction + 1);
-    Q_UNUSED(navigationsBefore);
 }
 
 void TestDesigner::accessibleNames_namePrompts_data()
@@ -803,13 +802,13 @@ void TestDesigner::accessibleNames_namePrompts_data()
     QTest::addColumn<int>("occurrences");
 
     const QStringList twice { u"Trackbar Color:"_s, u"Arrow Color:"_s };
-    for (const ColorRowSpec &spec : colorRowTable) {
-        const QString label = QString::fromLatin1(spec.label);
+    for (const ColorRowDefinition &definition : colorRowTable) {
+        const QString label = QString::fromLatin1(definition.label);
         const int times = twice.contains(label) ? 2 : 1;
-        if (times == 2 && spec.generator == Generator::Advanced3D)
+        if (times == 2 && definition.generator == Generator::Advanced3D)
             continue;
-        QTest::addRow("list %s", spec.label) << label << u"TJvColorComboBox"_s << times;
-        QTest::addRow("square %s", spec.label)
+        QTest::addRow("list %s", definition.label) << label << u"TJvColorComboBox"_s << times;
+        QTest::addRow("square %s", definition.label)
             << label + u" square"_s << u"TJvColorSquare"_s << times;
     }
     for (const char *field : { "Start Color", "Max Increment", "Loop interval", "Change Interval",
@@ -861,11 +860,18 @@ void TestDesigner::hints_switchOffAndOn()
     };
     for (const auto &[widget, text] : expected)
         QCOMPARE(widget->toolTip(), text);
+    // The program's other windows are children of the designer window; the box is not theirs.
+    QDialog viewer(m_form.get());
+    auto *copy = new QPushButton(u"Copy to Clipboard"_s, &viewer);
+    copy->setToolTip(u"Copy <head> code to clipboard"_s);
 
     clickCheckBox(hints);
     QVERIFY(!m_form->hintsShown());
-    for (QWidget *widget : m_form->findChildren<QWidget *>())
-        QVERIFY2(widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
+    for (QWidget *widget : m_form->findChildren<QWidget *>()) {
+        if (widget->window() == m_form.get())
+            QVERIFY2(widget->toolTip().isEmpty(), qPrintable(widget->objectName()));
+    }
+    QCOMPARE(copy->toolTip(), u"Copy <head> code to clipboard"_s);
 
     clickCheckBox(hints);
     QVERIFY(m_form->hintsShown());

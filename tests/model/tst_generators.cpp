@@ -406,7 +406,9 @@ void TestGenerators::fader_presetsSetFourFieldsInOrder()
 
     QCOMPARE(scripts.size(), 4);
     QVERIFY(scripts.first().contains(u"var starting="_s + texts[0] + u";var peep=0;"_s));
-    QCOMPARE(scripts.last(), FaderEffect::scriptLine(texts[2], texts[0], texts[1], texts[3]));
+    QVERIFY(scripts.last().contains(u"var sleeping = "_s + texts[2] + u";var starting="_s + texts[0]
+        + u";var peep="_s + texts[1] + u";"_s));
+    QVERIFY(scripts.last().contains(u"if (document.all){i+="_s + texts[3] + u";if (i>maxing)"_s));
 }
 
 void TestGenerators::fader_pickStartColor_data()

@@ -11,6 +11,11 @@ inline QColor toQColor(TColor color)
     return QColor(redOf(plain), greenOf(plain), blueOf(plain));
 }
 
+inline QColor accentColor()
+{
+    return toQColor(clAccent);
+}
+
 inline TColor fromQColor(const QColor &color)
 {
     return rgbColor(color.red(), color.green(), color.blue());
