@@ -30,18 +30,10 @@ HeadCodePane::HeadCodePane(QWidget *parent)
 
 QStringList HeadCodePane::splitPaneText(const QString &text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines.append(text.mid(start));
+    // The editor shows a line after a final line break, and an empty text as one empty line.
+    QStringList lines = LineText::split(text);
+    if (text.isEmpty() || text.endsWith(u'\r') || text.endsWith(u'\n'))
+        lines.append(QString());
     return lines;
 }
 

@@ -22,5 +22,6 @@ public:
     // Shows the lines one below the other, with no line break after the last.
     void setPaneLines(const QStringList &lines);
 
+    // The lines an editor shows for text: after a final line break comes one more, empty line.
     static QStringList splitPaneText(const QString &text);
 };

@@ -1,5 +1,6 @@
 #include "HintText.h"
 
+#include <QAction>
 #include <QVariant>
 #include <QWidget>
 
@@ -24,9 +25,20 @@ void apply(QWidget &widget, const QString &hint)
     widget.setToolTip(toToolTip(hint));
 }
 
+void apply(QAction &action, const QString &hint)
+{
+    action.setProperty(hintProperty, hint);
+    action.setToolTip(toToolTip(hint));
+}
+
 QString of(const QWidget &widget)
 {
     return widget.property(hintProperty).toString();
+}
+
+QString of(const QAction &action)
+{
+    return action.property(hintProperty).toString();
 }
 
 } // namespace HintText

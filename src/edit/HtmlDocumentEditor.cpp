@@ -72,14 +72,6 @@ void HtmlDocumentEditor::selectTextRange(qsizetype start, qsizetype end)
     SendScintilla(SCI_SETSEL, bytePosition(start), static_cast<long>(bytePosition(end)));
 }
 
-int HtmlDocumentEditor::caretLine() const
-{
-    int line = 0;
-    int index = 0;
-    getCursorPosition(&line, &index);
-    return line;
-}
-
 void HtmlDocumentEditor::mousePressEvent(QMouseEvent *event)
 {
     Q_EMIT clicked();

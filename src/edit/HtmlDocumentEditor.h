@@ -21,7 +21,6 @@ public:
 
     // Selects from one text offset of documentText() to another.
     void selectTextRange(qsizetype start, qsizetype end);
-    int caretLine() const;
 
 Q_SIGNALS:
     void clicked();

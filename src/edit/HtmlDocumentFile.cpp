@@ -119,7 +119,8 @@ bool HtmlDocumentFile::load(const QString &path, QString &text)
 bool HtmlDocumentFile::saveAs(const QString &path, const QString &text)
 {
     const bool latin1Kept = m_encoding != Encoding::Latin1 || fitsLatin1(text);
-    if (!write(path, encode(text)))
+    const QString written = isNewDocument() ? LineText::join(LineText::split(text)) : text;
+    if (!write(path, encode(written)))
         return false;
     if (!latin1Kept)
         m_encoding = Encoding::Utf8;
@@ -135,6 +136,9 @@ bool HtmlDocumentFile::writeLines(const QString &path, const QString &text)
 bool HtmlDocumentFile::write(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
+    // A file the author may write in a folder where no temporary file can be made is written
+    // in place; everywhere else the target is replaced only once all was written.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         m_errorString = file.errorString();
         return false;

@@ -7,7 +7,8 @@
 // The file behind the editor's document. It reads a file whole before anything changes, writes
 // through a temporary file that replaces the target only once all was written, and keeps what
 // it needs to write an unedited document back byte for byte: the encoding it was read with and
-// its byte order mark. The line breaks stay in the text itself.
+// its byte order mark. The line breaks stay in the text itself. A new document is written as its
+// lines, each followed by CR LF.
 class HtmlDocumentFile : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
 
     // Empty while the document is untitled.
     QString filePath() const { return m_filePath; }
+    // True for a document started new rather than read from a file, saved or not.
+    bool isNewDocument() const { return m_encoding == Encoding::System; }
     Encoding encoding() const { return m_encoding; }
     bool hasByteOrderMark() const { return m_byteOrderMark; }
     // The first line break of the text read, the one new lines should use; CR LF otherwise.
@@ -44,8 +47,9 @@ public:
     // document's; on failure nothing changes and errorString() says why.
     bool load(const QString &path, QString &text);
 
-    // Writes text to path and makes it this document's file. On failure the file at path is
-    // left as it was and errorString() says why.
+    // Writes text to path and makes it this document's file: a document read from a file as it
+    // is, a new one as its lines each followed by CR LF. On failure the file at path is left as
+    // it was and errorString() says why.
     bool saveAs(const QString &path, const QString &text);
 
     // Writes the lines of text, each followed by CR LF, to path (the editor's preview file).

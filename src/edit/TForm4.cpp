@@ -11,6 +11,7 @@
 #include "TForm3.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +19,8 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -81,8 +84,9 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
 
-    buildToolBar();
+    buildCommands();
     buildMenus();
+    buildToolBar();
 
     // Centre: the document in two views.
     m_tabs->addTab(m_editor, editIcon(u"codeview"_s), u"Code View"_s);
@@ -179,52 +183,50 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     startNewDocument();
 }
 
+QAction *TForm4::createCommand(const QString &icon, const QString &text, const QString &hint,
+    const QKeySequence &shortcut, const std::function<void()> &run)
+{
+    auto *action = new QAction(editIcon(icon), text, this);
+    HintText::apply(*action, hint);
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, run);
+    return action;
+}
+
+void TForm4::buildCommands()
+{
+    m_newAction = createCommand(u"new"_s, u"New"_s, u"Clear editor and create\r\nempty HTML file"_s,
+        QKeySequence(), [this] { newDocument(); });
+    m_openAction = createCommand(u"open"_s, u"Open"_s, u"Open existing HTML\r\nfile for editing"_s,
+        QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openFile(); });
+    // The toolbar's Save is Save As.
+    m_saveAction = createCommand(u"save"_s, u"Save As"_s, u"Save current file"_s,
+        QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveAs(); });
+    m_cutAction = createCommand(u"cut"_s, u"Cut"_s, u"Cut Selected Text"_s,
+        QKeySequence(Qt::CTRL | Qt::Key_X), [this] { m_editor->cut(); });
+    m_copyAction = createCommand(u"copy"_s, u"Copy"_s, u"Copy Selected Text\r\nto clipboard"_s,
+        QKeySequence(Qt::CTRL | Qt::Key_C), [this] { m_editor->copy(); });
+    m_pasteAction = createCommand(u"paste"_s, u"Paste"_s, u"Paste clipboard content"_s,
+        QKeySequence(Qt::CTRL | Qt::Key_V), [this] { m_editor->paste(); });
+}
+
 void TForm4::buildToolBar()
 {
     m_toolBar->setIconSize(QSize(16, 16));
-    const auto addTool = [this](const QString &icon, const QString &text, const QString &hint,
-                             void (TForm4::*command)()) {
-        QAction *action = m_toolBar->addAction(editIcon(icon), text);
-        action->setToolTip(HintText::toToolTip(hint));
-        action->setProperty("hint", hint);
-        connect(action, &QAction::triggered, this, command);
-    };
-    addTool(
-        u"new"_s, u"New"_s, u"Clear editor and create\r\nempty HTML file"_s, &TForm4::newDocument);
+    m_toolBar->addAction(m_newAction);
     m_toolBar->addSeparator();
-    addTool(u"open"_s, u"Open"_s, u"Open existing HTML\r\nfile for editing"_s, &TForm4::openFile);
+    m_toolBar->addAction(m_openAction);
     m_toolBar->addSeparator();
-    QAction *save = m_toolBar->addAction(editIcon(u"save"_s), u"Save"_s);
-    save->setToolTip(HintText::toToolTip(u"Save current file"_s));
-    save->setProperty("hint", u"Save current file"_s);
-    connect(save, &QAction::triggered, this, [this] { saveAs(); });
+    m_toolBar->addAction(m_saveAction);
     m_toolBar->addSeparator();
-    QAction *cut = m_toolBar->addAction(editIcon(u"cut"_s), u"Cut"_s);
-    cut->setToolTip(HintText::toToolTip(u"Cut Selected Text"_s));
-    cut->setProperty("hint", u"Cut Selected Text"_s);
-    connect(cut, &QAction::triggered, m_editor, &QsciScintilla::cut);
-    QAction *copy = m_toolBar->addAction(editIcon(u"copy"_s), u"Copy"_s);
-    copy->setToolTip(HintText::toToolTip(u"Copy Selected Text\r\nto clipboard"_s));
-    copy->setProperty("hint", u"Copy Selected Text\r\nto clipboard"_s);
-    connect(copy, &QAction::triggered, m_editor, &QsciScintilla::copy);
-    QAction *paste = m_toolBar->addAction(editIcon(u"paste"_s), u"Paste"_s);
-    paste->setToolTip(HintText::toToolTip(u"Paste clipboard content"_s));
-    paste->setProperty("hint", u"Paste clipboard content"_s);
-    connect(paste, &QAction::triggered, m_editor, &QsciScintilla::paste);
+    m_toolBar->addActions({ m_cutAction, m_copyAction, m_pasteAction });
 }
 
 void TForm4::buildMenus()
 {
     // Opening the "File" menu only opens it; New document is its own entry.
     QMenu *file = m_menuBar->addMenu(u"File"_s);
-    QAction *newAction = file->addAction(editIcon(u"new"_s), u"New"_s);
-    connect(newAction, &QAction::triggered, this, &TForm4::newDocument);
-    QAction *openAction = file->addAction(editIcon(u"open"_s), u"Open"_s);
-    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(openAction, &QAction::triggered, this, &TForm4::openFile);
-    QAction *saveAsAction = file->addAction(editIcon(u"save"_s), u"Save As"_s);
-    saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(saveAsAction, &QAction::triggered, this, [this] { saveAs(); });
+    file->addActions({ m_newAction, m_openAction, m_saveAction });
     file->addSeparator();
     // Ctrl+X stays with Cut; closing takes the usual Ctrl+W.
     QAction *closeAction = file->addAction(u"Close Editor"_s);
@@ -232,15 +234,7 @@ void TForm4::buildMenus()
     connect(closeAction, &QAction::triggered, this, &QDialog::reject);
 
     QMenu *edit = m_menuBar->addMenu(u"Edit"_s);
-    QAction *cut = edit->addAction(editIcon(u"cut"_s), u"Cut"_s);
-    cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(cut, &QAction::triggered, m_editor, &QsciScintilla::cut);
-    QAction *copy = edit->addAction(editIcon(u"copy"_s), u"Copy"_s);
-    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    connect(copy, &QAction::triggered, m_editor, &QsciScintilla::copy);
-    QAction *paste = edit->addAction(editIcon(u"paste"_s), u"Paste"_s);
-    paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    connect(paste, &QAction::triggered, m_editor, &QsciScintilla::paste);
+    edit->addActions({ m_cutAction, m_copyAction, m_pasteAction });
     edit->addSeparator();
     QAction *undo = edit->addAction(u"Undo"_s);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -248,6 +242,7 @@ void TForm4::buildMenus()
     QAction *redo = edit->addAction(u"Redo"_s);
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(redo, &QAction::triggered, m_editor, &QsciScintilla::redo);
+    m_editActions = { m_cutAction, m_copyAction, m_pasteAction, undo, redo };
 
     QMenu *find = m_menuBar->addMenu(u"Find..."_s);
     connect(find->addAction(u"Go to <HEAD> tag"_s), &QAction::triggered, this,
@@ -256,6 +251,25 @@ void TForm4::buildMenus()
         [this] { navigate(TagSearch::goBeforeHeadEnd); });
     connect(find->addAction(u"Go to inside <body> tag"_s), &QAction::triggered, this,
         [this] { navigate(TagSearch::goInsideBody); });
+}
+
+bool TForm4::eventFilter(QObject *watched, QEvent *event)
+{
+    // A field that claims an edit key for itself (ShortcutOverride) would keep it from the menu
+    // command; refusing the claim lets the key reach the command, which acts on the document.
+    if (event->type() != QEvent::ShortcutOverride)
+        return QDialog::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+    for (const QAction *action : std::as_const(m_editActions)) {
+        if (action->shortcut() == pressed) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QList<QPushButton *> TForm4::navigationButtons() const
@@ -273,11 +287,21 @@ void TForm4::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    // The edit keys belong to the document editor: the other fields of this window would take
+    // them for themselves first. See eventFilter().
+    QCoreApplication::instance()->installEventFilter(this);
     m_headPane->setText(m_viewer.headCodeText());
     m_bodyField->setText(m_viewer.bodyAttributeText());
     m_bodyField->setCursorPosition(0);
     // What the last showing left behind was settled when the window closed.
     startNewDocument();
+}
+
+void TForm4::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void TForm4::done(int result)
@@ -300,7 +324,7 @@ bool TForm4::maybeSave()
     if (m_prompt) {
         answer = m_prompt();
     } else {
-        answer = QMessageBox::warning(this, u"Internal HTML Editor"_s,
+        answer = QMessageBox::warning(this, QGuiApplication::applicationDisplayName(),
             u"The document has been modified.\nDo you want to save your changes?"_s,
             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     }
@@ -328,7 +352,8 @@ void TForm4::startNewDocument()
     const QStringList lines
         = HtmlTemplate::newDocumentLines(m_headPane->paneLines(), m_bodyField->text());
     m_file.startUntitled();
-    setDocumentText(LineText::join(lines), LineText::lineBreak);
+    // The editor shows the template's lines and no empty line after the last.
+    setDocumentText(lines.join(LineText::lineBreak), LineText::lineBreak);
 }
 
 void TForm4::openFile()
@@ -465,7 +490,7 @@ void TForm4::navigate(const TagCommand &command)
         m_editor->replaceSelectedText(m_editor->selectedText());
         m_editor->endUndoAction();
     }
-    m_editor->setCursorPosition(m_editor->caretLine(), 0);
+    m_editor->setCursorPosition(TagSearch::caretLine(match), 0);
     m_editor->setFocus();
 }
 
@@ -495,7 +520,7 @@ void TForm4::showPlainMessage(const QString &message)
 
 void TForm4::showFileError(const QString &what, const QString &path)
 {
-    QMessageBox box(QMessageBox::Warning, u"Internal HTML Editor"_s,
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
         what.arg(QDir::toNativeSeparators(path), m_file.errorString()), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <QDialog>
+#include <QKeySequence>
 #include <QList>
 #include <QMessageBox>
 
@@ -79,8 +80,13 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QAction *createCommand(const QString &icon, const QString &text, const QString &hint,
+        const QKeySequence &shortcut, const std::function<void()> &run);
+    void buildCommands();
     void buildMenus();
     void buildToolBar();
     void startNewDocument();
@@ -101,6 +107,15 @@ private:
 
     QMenuBar *m_menuBar;
     QToolBar *m_toolBar;
+    // The commands shared by the menus and the toolbar.
+    QAction *m_newAction = nullptr;
+    QAction *m_openAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_cutAction = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    // Cut, copy, paste, undo and redo: their keys reach the document editor whatever has focus.
+    QList<QAction *> m_editActions;
     QTabWidget *m_tabs;
     HtmlDocumentEditor *m_editor;
     PreviewView *m_preview;

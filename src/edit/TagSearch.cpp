@@ -17,7 +17,6 @@ TagMatch TagSearch::find(QStringView document, QStringView searched)
     match.found = true;
     match.start = at;
     match.end = at + searched.size();
-    match.line = lineAt(document, match.start);
     match.endLine = lineAt(document, match.end);
     return match;
 }

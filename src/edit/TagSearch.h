@@ -4,14 +4,13 @@
 #include <QStringView>
 
 // Where a searched text was found in a document. start and end are offsets into the text (end
-// just after the match); lines count from 0 and end at CR LF, LF or a lone CR, as the editor
-// counts them.
+// just after the match); endLine is the line the match ends on, counting from 0 with lines that
+// end at CR LF, LF or a lone CR, as the editor counts them.
 struct TagMatch
 {
     bool found = false;
     qsizetype start = 0;
     qsizetype end = 0;
-    int line = 0;
     int endLine = 0;
 };
 

@@ -84,9 +84,25 @@ void TestCodeViewer::showSequence_data()
     QTest::newRow("script: fader")
         << Mode::Fader << QStringList { QString(), fadeScript, QString() }
         << u" onload=\"fader()\""_s;
-    // The blinker script is long; its lines are checked against the slot below.
+    // Three colours counted, twelve colour lines written: the first twelve standard colours.
     QTest::newRow("script: blinker")
-        << Mode::Blinker << QStringList() << u" onload=\"blinker()\""_s;
+        << Mode::Blinker
+        << QStringList { QString(),
+               u"<script language=\"JavaScript\">var i = 0;function blinker(){   if (document.all){i++;"_s,
+               u"if (i>3) i=0; if (i==1) document.body.style.scrollbarBaseColor = \"000000\";"_s,
+               u"if (i==2) document.body.style.scrollbarBaseColor = \"800000\";"_s,
+               u"if (i==3) document.body.style.scrollbarBaseColor = \"008000\";"_s,
+               u"if (i==4) document.body.style.scrollbarBaseColor = \"808000\";"_s,
+               u"if (i==5) document.body.style.scrollbarBaseColor = \"000080\";"_s,
+               u"if (i==6) document.body.style.scrollbarBaseColor = \"800080\";"_s,
+               u"if (i==7) document.body.style.scrollbarBaseColor = \"008080\";"_s,
+               u"if (i==8) document.body.style.scrollbarBaseColor = \"808080\";"_s,
+               u"if (i==9) document.body.style.scrollbarBaseColor = \"C0C0C0\";"_s,
+               u"if (i==10) document.body.style.scrollbarBaseColor = \"FF0000\";"_s,
+               u"if (i==11) document.body.style.scrollbarBaseColor = \"00FF00\";"_s,
+               u"if (i==12) document.body.style.scrollbarBaseColor = \"FFFF00\";"_s,
+               u"timer=setTimeout('blinker()', 255);"_s, u" } }</script>"_s, QString() }
+        << u" onload=\"blinker()\""_s;
     QTest::newRow("edge: head is <head></head>")
         << Mode::Start << QStringList { QString() } << QString();
 }
@@ -99,13 +115,6 @@ void TestCodeViewer::showSequence()
 
     GeneratorFixture fixture;
     fixture.generate(mode);
-    if (paneLines.isEmpty()) {
-        paneLines = fixture.document.head().lines();
-        QVERIFY(paneLines.size() > 3);
-        QCOMPARE(paneLines.first(), u" <head>"_s);
-        paneLines.first().clear();
-        paneLines.last().clear();
-    }
 
     TForm3 viewer(fixture.document);
     viewer.show();
@@ -326,6 +335,15 @@ void TestCodeViewer::headPane_lookAndLines()
     QCOMPARE(HeadCodePane::splitPaneText(u"a\r\nb\nc\rd"_s),
         (QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s }));
     QCOMPARE(HeadCodePane::splitPaneText(u"a\r\n"_s), (QStringList { u"a"_s, QString() }));
+    QCOMPARE(HeadCodePane::splitPaneText(u"a\r"_s), (QStringList { u"a"_s, QString() }));
+    QCOMPARE(HeadCodePane::splitPaneText(u"\n"_s), (QStringList { QString(), QString() }));
+    QCOMPARE(
+        HeadCodePane::splitPaneText(u"a\n\n"_s), (QStringList { u"a"_s, QString(), QString() }));
+    // As many lines as the pane itself shows.
+    for (const QString &text : { QString(), u"a"_s, u"a\r\n"_s, u"\r\n\r\n"_s, u"a\rb\n"_s }) {
+        pane.setText(text);
+        QCOMPARE(pane.paneLines().size(), pane.lines());
+    }
     pane.setPaneLines({ QString(), u"x"_s, QString() });
     QCOMPARE(pane.text(), u"\r\nx\r\n"_s);
     QCOMPARE(pane.linesText(), u"\r\nx\r\n\r\n"_s);

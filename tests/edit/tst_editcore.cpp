@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +56,10 @@ private Q_SLOTS:
     void save_replacesFileAndTakesItsPath();
     void saveLatin1WithNewCharacters_writesUtf8();
     void untitled_writesSystemEncoding();
+    void saveNewDocument_endsEveryLineWithCrLf_data();
+    void saveNewDocument_endsEveryLineWithCrLf();
+    void save_replacesTheFileOnlyWhenWritten();
+    void saveInFolderWithoutWriteAccess_writesExistingFileInPlace();
     void writeLines_endsEveryLineWithCrLf_data();
     void writeLines_endsEveryLineWithCrLf();
 };
@@ -328,6 +334,97 @@ void TestEditCore::untitled_writesSystemEncoding()
     QCOMPARE(file.encoding(), HtmlDocumentFile::Encoding::System);
     QCOMPARE(file.filePath(), QString());
     QCOMPARE(file.encode(u"<p>\u00E9</p>\r\n"_s), QString(u"<p>\u00E9</p>\r\n"_s).toLocal8Bit());
+}
+
+void TestEditCore::saveNewDocument_endsEveryLineWithCrLf_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("template: last line gets its break")
+        << u"<html>\r\n<body >\r\n</html>"_s << QByteArray("<html>\r\n<body >\r\n</html>\r\n");
+    QTest::newRow("typed break at the end stays one")
+        << u"a\r\nb\r\n"_s << QByteArray("a\r\nb\r\n");
+    QTest::newRow("pasted LF and CR become CR LF") << u"a\nb\rc"_s << QByteArray("a\r\nb\r\nc\r\n");
+}
+
+void TestEditCore::saveNewDocument_endsEveryLineWithCrLf()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"new.htm"_s);
+    HtmlDocumentFile file;
+    file.startUntitled();
+    QVERIFY(file.isNewDocument());
+    QVERIFY(file.saveAs(path, text));
+    QCOMPARE(readAll(path), bytes);
+    // Saving gives it a file, but it stays a new document for the next save.
+    QCOMPARE(file.filePath(), path);
+    QVERIFY(file.isNewDocument());
+    QVERIFY(file.saveAs(path, text));
+    QCOMPARE(readAll(path), bytes);
+
+    // Read back from that file it is written as it came.
+    QString read;
+    QVERIFY(file.load(path, read));
+    QVERIFY(!file.isNewDocument());
+    QVERIFY(file.saveAs(path, read + u"x"_s));
+    QCOMPARE(readAll(path), bytes + "x");
+}
+
+void TestEditCore::save_replacesTheFileOnlyWhenWritten()
+{
+    // Where the folder allows it, the new text goes to a new file that then takes the old
+    // one's place: a second link to the old file still sees the old text.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    const QString link = dir.filePath(u"link.htm"_s);
+    QVERIFY(writeBytes(path, "old\r\n"));
+    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0);
+
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(path, text));
+    QVERIFY(file.saveAs(path, u"new\r\n"_s));
+    QCOMPARE(readAll(path), QByteArray("new\r\n"));
+    QCOMPARE(readAll(link), QByteArray("old\r\n"));
+}
+
+void TestEditCore::saveInFolderWithoutWriteAccess_writesExistingFileInPlace()
+{
+    // The folder lets nobody but its owner add files, so no temporary file can be made there;
+    // the page itself belongs to the author. Run as root, the author is played by the user
+    // "nobody" for the file system (root would be let in everywhere).
+    const bool root = ::geteuid() == 0;
+    const uid_t author = root ? 65534 : ::geteuid();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    QVERIFY(writeBytes(path, "an older and longer page\r\n"));
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(path, text));
+    QVERIFY(::chown(QFile::encodeName(path).constData(), author, gid_t(-1)) == 0);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const QFile::Permissions openFolder = QFile::permissions(dir.path());
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), root ? readOnly | QFile::WriteOwner : readOnly));
+    if (root)
+        ::setfsuid(author);
+    const bool pageReachable = QFile(path).open(QIODevice::ReadOnly);
+    const bool tempFileRefused = !QFile(dir.filePath(u"probe"_s)).open(QIODevice::WriteOnly);
+    const bool saved = pageReachable && file.saveAs(path, u"new page\r\n"_s);
+    if (root)
+        ::setfsuid(0);
+    QFile::setPermissions(dir.path(), openFolder);
+
+    if (!pageReachable)
+        QSKIP("The temporary folder lies where the user nobody cannot reach it");
+    QVERIFY(tempFileRefused);
+    QVERIFY2(saved, qPrintable(file.errorString()));
+    QCOMPARE(readAll(path), QByteArray("new page\r\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList { u"page.htm"_s });
 }
 
 void TestEditCore::writeLines_endsEveryLineWithCrLf_data()

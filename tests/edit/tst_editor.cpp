@@ -29,6 +29,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -66,6 +67,7 @@ public:
     }
 
     QStringList texts;
+    QStringList titles;
     QList<QMessageBox::StandardButtons> buttons;
     QList<QMessageBox::Icon> icons;
 
@@ -76,6 +78,7 @@ private:
         if (!box || !box->isVisible())
             return;
         texts.append(box->text());
+        titles.append(box->windowTitle());
         buttons.append(box->standardButtons());
         icons.append(box->icon());
         if (QAbstractButton *button = box->button(m_answer))
@@ -108,6 +111,8 @@ public:
 
     QString text() { return editor.editor().documentText(); }
     QStringList lines() { return LineText::split(text()); }
+    // The number of lines the editor itself shows.
+    int editorLines() { return editor.editor().lines(); }
     QString path(const QString &name) const { return generators.folder.filePath(name); }
 
     GeneratorFixture generators;
@@ -207,6 +212,8 @@ private Q_SLOTS:
     void menus_entriesShortcutsAndIcons();
     void fileMenu_openingRunsNothing();
     void shortcuts_cutRedoClose();
+    void editShortcuts_reachTheDocumentEditor_data();
+    void editShortcuts_reachTheDocumentEditor();
     void toolBar_hintsAndCommands();
     void window_partsAndTexts();
     void window_screenshot();
@@ -215,14 +222,18 @@ private Q_SLOTS:
 void TestEditor::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // Message boxes carry the program's name, as in the running program.
+    QApplication::setApplicationName(u"Tarnix WYSIWYG Quendrel"_s);
 }
 
 void TestEditor::newDocument_standard3D()
 {
     EditorFixture f(Mode::Standard3D);
     QCOMPARE(f.lines(), standard3DDocument);
-    QCOMPARE(f.lines().size(), 18);
-    QCOMPARE(f.text(), LineText::join(standard3DDocument));
+    // Exactly the template's lines: no empty line after "</html>".
+    QCOMPARE(f.editorLines(), 18);
+    QCOMPARE(f.editor.editor().text(17), u"</html>"_s);
+    QCOMPARE(f.text(), standard3DDocument.join(u"\r\n"_s));
     QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - [Untitled]"_s);
     QCOMPARE(f.editor.tabs().currentIndex(), TForm4::codeViewTab);
     QVERIFY(!f.editor.isDocumentModified());
@@ -254,6 +265,8 @@ void TestEditor::newDocument_bodyLine()
     QCOMPARE(lines.at(lines.size() - 6), u"</head>"_s);
     if (lineCount > 0)
         QCOMPARE(lines.size(), lineCount);
+    QCOMPARE(f.editorLines(), lines.size());
+    QCOMPARE(lines.last(), u"</html>"_s);
     // The head code pane's lines sit between the meta line and </head>.
     const QStringList pane = f.editor.headCodePane().paneLines();
     QCOMPARE(lines.mid(5, pane.size()), pane);
@@ -270,6 +283,7 @@ void TestEditor::newDocument_takesViewerEdits()
     QCOMPARE(f.lines().at(6), u"</head>"_s);
     QCOMPARE(f.lines().at(8), u"<body  onload=\"mine()\">"_s);
     QCOMPARE(f.lines().size(), 12);
+    QCOMPARE(f.editorLines(), 12);
 }
 
 void TestEditor::show_againStartsNewDocument()
@@ -451,7 +465,9 @@ void TestEditor::insertBody_atCaret()
 {
     EditorFixture f(Mode::Fader);
     f.editor.navigate(TagSearch::goInsideBody);
-    QCOMPARE(f.editor.editor().caretLine(), 10);
+    int line = -1, index = -1;
+    f.editor.editor().getCursorPosition(&line, &index);
+    QCOMPARE(line, 10);
     f.editor.editor().setCursorPosition(10, 5); // after "<body"
     const QString before = f.text();
     f.editor.bodyAttributeField().setText(u" class=x"_s);
@@ -468,15 +484,21 @@ void TestEditor::preview_writesTmpInCurrentFolder()
     QTemporaryDir current;
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(current.path()));
-    f.editor.editor().loadDocument(u"<html>\n<body>x</body>\r</html>"_s, u"\n");
     QSignalSpy navigations(&f.editor.previewView(), &PreviewView::navigationRequested);
+    const QString tmp = current.filePath(u"tmp.tmp"_s);
 
+    // The new document: every line, the last one too, followed by CR LF.
+    f.editor.tabs().setCurrentIndex(TForm4::previewTab);
+    QCOMPARE(readAll(tmp), LineText::join(standard3DDocument).toLocal8Bit());
+    QVERIFY(readAll(tmp).endsWith("</body>\r\n</html>\r\n"));
+
+    f.editor.tabs().setCurrentIndex(TForm4::codeViewTab);
+    f.editor.editor().loadDocument(u"<html>\n<body>x</body>\r</html>"_s, u"\n");
     f.editor.tabs().setCurrentIndex(TForm4::previewTab);
     QDir::setCurrent(previous);
 
-    const QString tmp = current.filePath(u"tmp.tmp"_s);
     QCOMPARE(readAll(tmp), QByteArray("<html>\r\n<body>x</body>\r\n</html>\r\n"));
-    QCOMPARE(navigations.count(), 1);
+    QCOMPARE(navigations.count(), 2);
     const QUrl url = navigations.first().first().toUrl();
     QCOMPARE(url.path(), QDir(current.path()).canonicalPath() + u"/tmp.tmp"_s);
     QVERIFY(!QFile::exists(f.path(u"tmp.tmp"_s)));
@@ -497,7 +519,10 @@ void TestEditor::preview_unwritable_showsError()
         f.editor.tabs().setCurrentIndex(TForm4::previewTab);
         QCOMPARE(answerer.texts.size(), 1);
         QVERIFY(answerer.texts.first().contains(u"tmp.tmp"_s));
+        QVERIFY2(answerer.texts.first().contains(f.editor.documentFile().errorString()),
+            qPrintable(answerer.texts.first()));
         QCOMPARE(answerer.icons.first(), QMessageBox::Warning);
+        QCOMPARE(answerer.titles.first(), u"Tarnix WYSIWYG Quendrel"_s);
     }
     QDir::setCurrent(previous);
     QCOMPARE(navigations.count(), 0);
@@ -577,6 +602,7 @@ void TestEditor::openUnreadable_keepsDocument()
         qPrintable(answerer.texts.first()));
     QVERIFY(!f.editor.documentFile().errorString().isEmpty());
     QCOMPARE(answerer.icons.first(), QMessageBox::Warning);
+    QCOMPARE(answerer.titles.first(), u"Tarnix WYSIWYG Quendrel"_s);
     QCOMPARE(f.text(), before);
     QCOMPARE(f.editor.windowTitle(), caption);
     QVERIFY(f.editor.isDocumentModified());
@@ -592,9 +618,19 @@ void TestEditor::saveAs_writesFileAndCaption()
 
     QVERIFY(f.editor.saveAs());
     QCOMPARE(f.dialogs, QList { QFileDialog::AcceptSave });
-    QCOMPARE(readAll(path), (u"<!-- x -->"_s + LineText::join(standard3DDocument)).toLocal8Bit());
+    // A new document is written as its lines, each followed by CR LF.
+    const QByteArray saved = (u"<!-- x -->"_s + LineText::join(standard3DDocument)).toLocal8Bit();
+    QCOMPARE(readAll(path), saved);
+    QVERIFY(saved.endsWith("</html>\r\n"));
+    QVERIFY(f.text().endsWith(u"</html>"_s));
     QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + path + u']');
     QVERIFY(!f.editor.isDocumentModified());
+
+    // Saved again it stays a new document, not one read from that file.
+    const QString again = f.path(u"again.htm"_s);
+    f.chosenFiles = { again };
+    QVERIFY(f.editor.saveAs());
+    QCOMPARE(readAll(again), saved);
 
     // Cancelling the dialog writes nothing.
     f.editor.editor().insert(u"more"_s);
@@ -627,6 +663,7 @@ void TestEditor::saveAsUnwritable_keepsOldFile()
     QVERIFY(!f.editor.saveAs());
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(answerer.texts.first().contains(f.editor.documentFile().errorString()));
+    QCOMPARE(answerer.titles.first(), u"Tarnix WYSIWYG Quendrel"_s);
     QCOMPARE(readAll(old), QByteArray("old page\r\n"));
     QVERIFY(QFileInfo(f.path(u"folder.htm"_s)).isDir());
     QCOMPARE(f.editor.windowTitle(), caption);
@@ -726,7 +763,7 @@ void TestEditor::unsavedEdits_prompt()
     QCOMPARE(f.prompts, 1);
     QCOMPARE(QFile::exists(saveTarget), saved);
     if (saved)
-        QCOMPARE(readAll(saveTarget), edited.toLocal8Bit());
+        QCOMPARE(readAll(saveTarget), (edited + u"\r\n"_s).toLocal8Bit());
     if (!proceeds) {
         QCOMPARE(f.text(), edited);
         QVERIFY(f.editor.isVisible());
@@ -919,25 +956,97 @@ void TestEditor::shortcuts_cutRedoClose()
     QVERIFY(!f.editor.isVisible());
 }
 
+void TestEditor::editShortcuts_reachTheDocumentEditor_data()
+{
+    QTest::addColumn<bool>("inHeadPane");
+    QTest::newRow("focus in the body attribute field") << false;
+    QTest::newRow("focus in the head code pane") << true;
+}
+
+void TestEditor::editShortcuts_reachTheDocumentEditor()
+{
+    QFETCH(bool, inHeadPane);
+    EditorFixture f;
+    QApplication::setActiveWindow(&f.editor);
+    QVERIFY(QTest::qWaitForWindowActive(&f.editor));
+    HtmlDocumentEditor &editor = f.editor.editor();
+    editor.loadDocument(u"cut me"_s, u"\r\n");
+    editor.setSelection(0, 0, 0, 4);
+
+    // The other field holds a selection of its own that the keys must leave alone.
+    QLineEdit &field = f.editor.bodyAttributeField();
+    HeadCodePane &pane = f.editor.headCodePane();
+    field.setText(u"field"_s);
+    field.selectAll();
+    pane.setText(u"pane"_s);
+    pane.selectAll();
+    QWidget *focused = inHeadPane ? static_cast<QWidget *>(&pane) : &field;
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    QGuiApplication::clipboard()->setText(u"before"_s);
+
+    QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), u"cut "_s);
+    QTest::keyClick(focused, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(f.text(), u"me"_s);
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.text(), u"cut me"_s);
+    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier); // Redo
+    QCOMPARE(f.text(), u"me"_s);
+    editor.setCursorPosition(0, 2);
+    QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f.text(), u"mecut "_s);
+
+    QCOMPARE(field.text(), u"field"_s);
+    QCOMPARE(pane.text(), u"pane"_s);
+    QCOMPARE(QApplication::focusWidget(), focused);
+    // Other keys still reach the field: typing replaces its selection.
+    field.selectAll();
+    pane.selectAll();
+    QTest::keyClick(focused, Qt::Key_Q);
+    QCOMPARE(inHeadPane ? pane.text() : field.text(), u"q"_s);
+    QCOMPARE(f.text(), u"mecut "_s);
+}
+
 void TestEditor::toolBar_hintsAndCommands()
 {
     EditorFixture f;
     QStringList hints;
+    QStringList shown;
     QList<QAction *> tools;
     for (QAction *action : f.editor.toolBar().actions()) {
         if (action->isSeparator()) {
             hints.append(u"|"_s);
+            shown.append(u"|"_s);
             continue;
         }
         QVERIFY(!action->icon().isNull());
-        hints.append(action->property("hint").toString());
+        hints.append(HintText::of(*action));
+        // What the tool tip shows on screen.
+        auto *button = f.editor.toolBar().widgetForAction(action);
+        QVERIFY(button);
+        shown.append(QTextDocumentFragment::fromHtml(button->toolTip()).toPlainText());
         tools.append(action);
     }
+    QCOMPARE(shown,
+        (QStringList { u"Clear editor and create\nempty HTML file"_s, u"|"_s,
+            u"Open existing HTML\nfile for editing"_s, u"|"_s, u"Save current file"_s, u"|"_s,
+            u"Cut Selected Text"_s, u"Copy Selected Text\nto clipboard"_s,
+            u"Paste clipboard content"_s }));
     QCOMPARE(hints,
         (QStringList { u"Clear editor and create\r\nempty HTML file"_s, u"|"_s,
             u"Open existing HTML\r\nfile for editing"_s, u"|"_s, u"Save current file"_s, u"|"_s,
             u"Cut Selected Text"_s, u"Copy Selected Text\r\nto clipboard"_s,
             u"Paste clipboard content"_s }));
+
+    // The tools are the menu entries that run the same commands.
+    QMenu *file = menuNamed(f.editor, u"File"_s);
+    QMenu *edit = menuNamed(f.editor, u"Edit"_s);
+    QCOMPARE(tools,
+        (QList<QAction *> { actionNamed(file, u"New"_s), actionNamed(file, u"Open"_s),
+            actionNamed(file, u"Save As"_s), actionNamed(edit, u"Cut"_s),
+            actionNamed(edit, u"Copy"_s), actionNamed(edit, u"Paste"_s) }));
+    QVERIFY(!tools.contains(nullptr));
 
     // Save on the toolbar is Save As.
     f.chosenFiles = { f.path(u"tool.htm"_s) };
@@ -971,6 +1080,10 @@ void TestEditor::window_partsAndTexts()
         u"Isert <head> code to html file\r\n(where cursor is placed)"_s);
     QCOMPARE(HintText::of(f.editor.insertBodyButton()),
         u"Isert <body ...> code to html file\r\n(where cursor is placed)"_s);
+    QCOMPARE(QTextDocumentFragment::fromHtml(f.editor.insertHeadButton().toolTip()).toPlainText(),
+        u"Isert <head> code to html file\n(where cursor is placed)"_s);
+    QCOMPARE(QTextDocumentFragment::fromHtml(f.editor.insertBodyButton().toolTip()).toPlainText(),
+        u"Isert <body ...> code to html file\n(where cursor is placed)"_s);
     QCOMPARE(f.editor.closeButton().text(), u"Close"_s);
 
     QStringList texts;

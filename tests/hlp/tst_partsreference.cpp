@@ -3,10 +3,30 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Counts the hide events of the widgets it watches.
+class HideCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 class TestPartsReference : public QObject
 {
@@ -64,26 +84,31 @@ void TestPartsReference::showReferenceTwice_keepsOneWindowAndBringsItForward()
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
 
+    // Shown again it is brought forward as it is: no further window, not hidden and reopened.
+    const QWidgetList windowsBefore = QApplication::topLevelWidgets();
+    const QRect placeBefore = form.geometry();
+    HideCounter hides;
+    form.installEventFilter(&hides);
     form.showReference();
     QVERIFY(form.isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), &form);
-
-    int references = 0;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        references += qobject_cast<TForm2 *>(widget) != nullptr;
-    QCOMPARE(references, 1);
+    QCOMPARE(hides.count, 0);
+    QCOMPARE(form.geometry(), placeBefore);
+    const QWidgetList windowsAfter = QApplication::topLevelWidgets();
+    QCOMPARE(QSet(windowsAfter.cbegin(), windowsAfter.cend()),
+        QSet(windowsBefore.cbegin(), windowsBefore.cend()));
 }
 
 void TestPartsReference::close_hidesAndCanShowAgain()
 {
     TForm2 form;
-    QPointer<TForm2> guard(&form);
+    // Created once for the whole run: closing only hides it.
+    QVERIFY(!form.testAttribute(Qt::WA_DeleteOnClose));
     form.showReference();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     QTest::mouseClick(form.closeButton(), Qt::LeftButton);
     QVERIFY(!form.isVisible());
-    QVERIFY(guard);
 
     form.showReference();
     QVERIFY(form.isVisible());
