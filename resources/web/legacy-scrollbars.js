@@ -8,7 +8,7 @@
 //
 // Visible to the page: document.all, the eight style names, document.adoptedStyleSheets
 // (holding the two sheets of this layer once the page uses a legacy colour) and the
-// --quendrel-scrollbar-* custom properties those sheets set.
+// --quendrel-scrollbar-* and --quendrel-bar-* custom properties those sheets set.
 (function () {
     'use strict';
 
@@ -185,101 +185,133 @@
 
     const thickness = 16;
 
-    function svgImage(width, height, body) {
-        const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + width + '" height="' + height
-            + '" shape-rendering="crispEdges">' + body + '</svg>';
-        return 'url("data:image/svg+xml,' + encodeURIComponent(svg) + '")';
+    // The bar's colours reach its rules through custom properties set on its scroll-bar
+    // parts, so that a new colour (a timer may step through thousands) only sets a few
+    // properties and the rules that draw the bar stay as they are. Everything is drawn with
+    // solid gradient layers: no images to decode and cache per colour.
+    const barProperty = {
+        face: '--quendrel-bar-face',
+        '3dlight': '--quendrel-bar-3dlight',
+        highlight: '--quendrel-bar-highlight',
+        shadow: '--quendrel-bar-shadow',
+        darkshadow: '--quendrel-bar-darkshadow',
+        arrow: '--quendrel-bar-arrow',
+        // The track's checker: the cells at (0, 0) and (1, 1) of each 2 x 2 tile and the
+        // other two. Both are the track colour when one is set.
+        trackEven: '--quendrel-bar-track-even',
+        trackOdd: '--quendrel-bar-track-odd',
+    };
+    const barPropertyNames = Object.values(barProperty);
+
+    // The custom property values of a bar with the colours `c` (see resolveColours).
+    function barValues(c) {
+        return {
+            [barProperty.face]: hex(c.face),
+            [barProperty['3dlight']]: hex(c['3dlight']),
+            [barProperty.highlight]: hex(c.highlight),
+            [barProperty.shadow]: hex(c.shadow),
+            [barProperty.darkshadow]: hex(c.darkshadow),
+            [barProperty.arrow]: hex(c.arrow),
+            [barProperty.trackEven]: hex(c.track !== null ? c.track : c.highlight),
+            [barProperty.trackOdd]: hex(c.track !== null ? c.track : c.face),
+        };
     }
 
-    // The classic arrow glyph: a solid triangle of rows 1, 3, 5 and 7 pixels wide.
-    function arrowImage(direction, colour) {
-        let path = '';
+    function solid(part) {
+        const colour = 'var(' + barProperty[part] + ')';
+        return 'linear-gradient(' + colour + ',' + colour + ')';
+    }
+
+    // The classic arrow glyph: a solid triangle of rows 1, 3, 5 and 7 pixels wide, one layer
+    // per row, in the box of 7 x 4 (up, down) or 4 x 7 (left, right) pixels at (left, top).
+    function glyph(direction, left, top) {
+        const layers = [];
         for (let row = 0; row < 4; ++row) {
             const from = 3 - row, length = 2 * row + 1;
-            if (direction === 'up')
-                path += 'M' + from + ' ' + row + 'h' + length + 'v1h-' + length + 'z';
-            else if (direction === 'down')
-                path += 'M' + from + ' ' + (3 - row) + 'h' + length + 'v1h-' + length + 'z';
-            else if (direction === 'left')
-                path += 'M' + row + ' ' + from + 'v' + length + 'h1v-' + length + 'z';
-            else
-                path += 'M' + (3 - row) + ' ' + from + 'v' + length + 'h1v-' + length + 'z';
+            let x, y, width = 1, height = 1;
+            if (direction === 'up' || direction === 'down') {
+                x = left + from;
+                y = top + (direction === 'up' ? row : 3 - row);
+                width = length;
+            } else {
+                x = left + (direction === 'left' ? row : 3 - row);
+                y = top + from;
+                height = length;
+            }
+            layers.push(solid('arrow') + ' ' + x + 'px ' + y + 'px/' + width + 'px ' + height + 'px');
         }
-        const vertical = direction === 'up' || direction === 'down';
-        return svgImage(vertical ? 7 : 4, vertical ? 4 : 7, '<path fill="' + hex(colour) + '" d="' + path + '"/>');
-    }
-
-    function checkerImage(face, highlight) {
-        return svgImage(2, 2, '<rect width="2" height="2" fill="' + hex(face) + '"/>'
-            + '<path fill="' + hex(highlight) + '" d="M0 0h1v1h-1zM1 1h1v1h-1z"/>');
-    }
-
-    function solid(colour) {
-        return 'linear-gradient(' + hex(colour) + ',' + hex(colour) + ')';
+        return layers;
     }
 
     // The raised edge of a button or thumb, one pixel per ring, as background layers so that
     // the corners come out as on the classic controls: the bottom-right rings run the full
     // length of their sides and the top-left rings stop short of them.
-    function raisedEdge(c) {
-        return [
-            solid(c.darkshadow) + ' right top/1px 100%',
-            solid(c.darkshadow) + ' left bottom/100% 1px',
-            solid(c.shadow) + ' right 1px top 1px/1px calc(100% - 2px)',
-            solid(c.shadow) + ' left 1px bottom 1px/calc(100% - 2px) 1px',
-            solid(c['3dlight']) + ' left top/1px calc(100% - 1px)',
-            solid(c['3dlight']) + ' left top/calc(100% - 1px) 1px',
-            solid(c.highlight) + ' left 1px top 1px/1px calc(100% - 3px)',
-            solid(c.highlight) + ' left 1px top 1px/calc(100% - 3px) 1px',
-        ];
-    }
+    const raisedEdge = [
+        solid('darkshadow') + ' right top/1px 100%',
+        solid('darkshadow') + ' left bottom/100% 1px',
+        solid('shadow') + ' right 1px top 1px/1px calc(100% - 2px)',
+        solid('shadow') + ' left 1px bottom 1px/calc(100% - 2px) 1px',
+        solid('3dlight') + ' left top/1px calc(100% - 1px)',
+        solid('3dlight') + ' left top/calc(100% - 1px) 1px',
+        solid('highlight') + ' left 1px top 1px/1px calc(100% - 3px)',
+        solid('highlight') + ' left 1px top 1px/calc(100% - 3px) 1px',
+    ];
 
     // A pressed button is flat: one ring of shadow.
-    function flatEdge(c) {
-        return [
-            solid(c.shadow) + ' left top/100% 1px',
-            solid(c.shadow) + ' left bottom/100% 1px',
-            solid(c.shadow) + ' left top/1px 100%',
-            solid(c.shadow) + ' right top/1px 100%',
-        ];
+    const flatEdge = [
+        solid('shadow') + ' left top/100% 1px',
+        solid('shadow') + ' left bottom/100% 1px',
+        solid('shadow') + ' left top/1px 100%',
+        solid('shadow') + ' right top/1px 100%',
+    ];
+
+    function background(layers) {
+        return 'background:' + layers.map((layer) => layer + ' no-repeat,').join('')
+            + 'var(' + barProperty.face + ');';
     }
 
-    function background(layers, colour) {
-        return 'background:' + layers.map((layer) => layer + ' no-repeat,').join('') + hex(colour) + ';';
-    }
+    // The parts of the bar, each a pseudo-element of the scrolling element.
+    const barParts = ['', '-track', '-thumb', '-corner', '-button'];
 
-    // The ::-webkit-scrollbar rules that draw the classic bar for the elements `selector`
-    // matches: 16-pixel buttons and thumb with a raised edge, the glyph one pixel left of and
-    // above the button's centre; a pressed button goes flat with the glyph one pixel down
-    // and right.
-    function scrollbarCss(selector, c) {
-        const sb = selector + '::-webkit-scrollbar';
-        const track = c.track !== null
-            ? 'background:' + hex(c.track) + ';'
-            : 'background:' + checkerImage(c.face, c.highlight) + ' 0 0/2px 2px repeat;';
-        let css = sb + '{width:' + thickness + 'px;height:' + thickness + 'px;background:' + hex(c.face) + ';}\n'
-            + sb + '-track{' + track + '}\n'
-            + sb + '-thumb{' + background(raisedEdge(c), c.face) + 'min-width:8px;min-height:8px;}\n'
-            + sb + '-corner{background:' + hex(c.face) + ';}\n'
+    // The rules that draw the classic bar for the elements `selectors` match: 16-pixel
+    // buttons and thumb with a raised edge, the glyph one pixel left of and above the
+    // button's centre; a pressed button goes flat with the glyph one pixel down and right.
+    // The same for every bar: only the custom properties differ.
+    function barRules(selectors) {
+        const sb = (suffix) => selectors.map((selector) => selector + '::-webkit-scrollbar' + suffix).join(',');
+        let css = sb('') + '{width:' + thickness + 'px;height:' + thickness + 'px;background:var('
+            + barProperty.face + ');}\n'
+            // The checker fills each 2 x 2 tile: even cells at 90 to 180 and 270 to 360 degrees
+            // around the tile's centre, odd cells in between.
+            + sb('-track') + '{background:repeating-conic-gradient(var(' + barProperty.trackOdd + ') 0 25%,var('
+            + barProperty.trackEven + ') 0 50%) 0 0/2px 2px;}\n'
+            + sb('-thumb') + '{' + background(raisedEdge) + 'min-width:8px;min-height:8px;}\n'
+            + sb('-corner') + '{background:var(' + barProperty.face + ');}\n'
             // The engine gives a bar buttons only through a rule for every button; the single
             // button form then hides the doubled ones.
-            + sb + '-button{width:' + thickness + 'px;height:' + thickness + 'px;'
-            + background(raisedEdge(c), c.face) + '}\n'
+            + sb('-button') + '{width:' + thickness + 'px;height:' + thickness + 'px;'
+            + background(raisedEdge) + '}\n'
             + [':vertical:start:increment', ':vertical:end:decrement', ':horizontal:start:increment',
-                ':horizontal:end:decrement'].map((state) => sb + '-button' + state).join(',') + '{display:none;}\n';
+                ':horizontal:end:decrement'].map((state) => sb('-button' + state)).join(',') + '{display:none;}\n';
         const buttons = [
-            ['vertical:start:decrement', 'up', '4px 6px', '5px 7px'],
-            ['vertical:end:increment', 'down', '4px 6px', '5px 7px'],
-            ['horizontal:start:decrement', 'left', '6px 4px', '7px 5px'],
-            ['horizontal:end:increment', 'right', '6px 4px', '7px 5px'],
+            ['vertical:start:decrement', 'up', 4, 6],
+            ['vertical:end:increment', 'down', 4, 6],
+            ['horizontal:start:decrement', 'left', 6, 4],
+            ['horizontal:end:increment', 'right', 6, 4],
         ];
-        for (const [state, direction, position, pressed] of buttons) {
-            const button = sb + '-button:' + state;
-            const glyph = arrowImage(direction, c.arrow);
-            css += button + '{' + background([glyph + ' ' + position].concat(raisedEdge(c)), c.face) + '}\n'
-                + button + ':active{' + background([glyph + ' ' + pressed].concat(flatEdge(c)), c.face) + '}\n';
+        for (const [state, direction, left, top] of buttons) {
+            const button = sb('-button:' + state);
+            const pressed = sb('-button:' + state + ':active');
+            css += button + '{' + background(glyph(direction, left, top).concat(raisedEdge)) + '}\n'
+                + pressed + '{' + background(glyph(direction, left + 1, top + 1).concat(flatEdge)) + '}\n';
         }
         return css;
+    }
+
+    // The rule that holds one bar's colours, on every part of it.
+    function barColourRule(selector, values) {
+        return barParts.map((part) => selector + '::-webkit-scrollbar' + part).join(',') + '{'
+            + barPropertyNames.map((name) => name + ':' + values[name] + ';').join('') + '}\n';
     }
 
     // ---- The page's raw style text ------------------------------------------------------
@@ -403,7 +435,12 @@
 
     let styleText = null;
     let rules = [];
-    let drawnCss = '';
+    // The bars drawn, in the order of their rules in the drawing sheet: [{ element, selector,
+    // fixed, values, rule }] with the colours from the style text and attributes (fixed), the
+    // custom property values drawn and the rule that holds them.
+    let drawnBars = [];
+    const drawnByElement = new Map();
+    let drawnSelectors = '';
     let drawsStructurally = false; // some element is addressed by its position in the tree
     let redrawPending = false;
 
@@ -459,8 +496,11 @@
                 continue;
             if (style.sheet && style.sheet.disabled)
                 continue;
+            const raw = style.textContent || '';
+            if (!/scrollbar-/i.test(raw))
+                continue; // nothing for this layer: left unparsed
             const media = style.getAttribute('media');
-            const content = sheetText(style.textContent || '');
+            const content = sheetText(raw);
             text += media && media.trim() ? '@media ' + media + '{' + content + '}\n' : content + '\n';
         }
         return text;
@@ -485,9 +525,9 @@
         return !!text && /scrollbar-/i.test(text);
     }
 
-    // The legacy colours that apply to an element: its style sheets' rules, overridden by its
-    // style attribute, overridden by what scripts assigned.
-    function legacyColoursOf(element) {
+    // The legacy colours that the page's markup gives an element: its style sheets' rules,
+    // overridden by its style attribute. What scripts assigned overrides both.
+    function markupColoursOf(element) {
         const legacy = {};
         if (rules.length) {
             const computed = getComputedStyle(element);
@@ -501,7 +541,6 @@
             for (const [part, declaration] of Object.entries(legacyDeclarations(element.getAttribute('style'))))
                 legacy[part] = declaration.colour;
         }
-        Object.assign(legacy, scriptColours.get(element));
         return legacy;
     }
 
@@ -542,7 +581,7 @@
         const text = collectStyleText();
         if (text !== styleText) {
             styleText = text;
-            rules = legacyRules(text, [], []);
+            rules = /scrollbar-/i.test(text) ? legacyRules(text, [], []) : [];
             cascadeSheet.replaceSync(rules.length ? cascadeCss(rules) : '');
             if (rules.length)
                 adoptSheets(); // the cascade must be in place before it is read below
@@ -557,7 +596,7 @@
                 // a selector this engine does not know matches nothing
             }
         }
-        for (const element of document.querySelectorAll('[style]')) {
+        for (const element of document.querySelectorAll('[style*="scrollbar-" i]')) {
             if (hasLegacyInlineStyle(element))
                 targets.add(element);
         }
@@ -569,19 +608,61 @@
         }
 
         drawsStructurally = false;
-        let css = '';
+        const bars = [];
         for (const element of targets) {
-            const legacy = legacyColoursOf(element);
-            if (Object.keys(legacy).length)
-                css += scrollbarCss(selectorFor(element), resolveColours(legacy));
+            const fixed = markupColoursOf(element);
+            const legacy = Object.assign({}, fixed, scriptColours.get(element));
+            if (Object.keys(legacy).length) {
+                bars.push({ element, selector: selectorFor(element), fixed,
+                    values: barValues(resolveColours(legacy)), rule: null });
+            }
         }
-        if (css !== drawnCss) {
-            drawingSheet.replaceSync(css);
-            drawnCss = css;
+        const selectors = bars.map((bar) => bar.selector).join('\n');
+        if (selectors !== drawnSelectors || !drawnBars.every((bar) => bar.rule)) {
+            // Other elements: the rules are written anew, each bar's colours first.
+            drawingSheet.replaceSync(bars.map((bar) => barColourRule(bar.selector, bar.values)).join('')
+                + (bars.length ? barRules(bars.map((bar) => bar.selector)) : ''));
+            drawnSelectors = selectors;
+            const written = drawingSheet.cssRules;
+            bars.forEach((bar, i) => {
+                bar.rule = written[i] && written[i].style ? written[i] : null;
+            });
+        } else {
+            bars.forEach((bar, i) => {
+                bar.rule = drawnBars[i].rule;
+                setBarValues(bar.rule, drawnBars[i].values, bar.values);
+            });
         }
+        drawnBars = bars;
+        drawnByElement.clear();
+        for (const bar of bars)
+            drawnByElement.set(bar.element, bar);
         // Again on every redraw: the page may have set document.adoptedStyleSheets itself.
-        if (rules.length || css)
+        if (rules.length || bars.length)
             adoptSheets();
+    }
+
+    function setBarValues(rule, before, after) {
+        for (const name of barPropertyNames) {
+            if (before[name] !== after[name])
+                rule.style.setProperty(name, after[name]);
+        }
+    }
+
+    // A new colour assigned to an element whose bar is drawn: only its custom properties
+    // change. False when the bar must be drawn anew.
+    function recolour(element) {
+        const bar = drawnByElement.get(element);
+        if (!bar || !bar.rule || redrawPending || !bar.element.isConnected)
+            return false;
+        const legacy = Object.assign({}, bar.fixed, scriptColours.get(element));
+        if (!Object.keys(legacy).length)
+            return false;
+        const values = barValues(resolveColours(legacy));
+        setBarValues(bar.rule, bar.values, values);
+        bar.values = values;
+        adoptSheets();
+        return true;
     }
 
     function safeRedraw() {
@@ -596,7 +677,10 @@
         if (redrawPending)
             return;
         redrawPending = true;
-        requestAnimationFrame(safeRedraw);
+        requestAnimationFrame(() => {
+            if (redrawPending) // not drawn meanwhile by an assignment
+                safeRedraw();
+        });
     }
 
     function insideStyle(node) {
@@ -667,7 +751,8 @@
         else
             scriptColours.delete(owner);
         // Drawn at once, so that a timer stepping the colour shows every step.
-        safeRedraw();
+        if (!recolour(owner))
+            safeRedraw();
     }
 
     function assigned(declaration, part) {

@@ -149,6 +149,7 @@ private Q_SLOTS:
     void blinker_cyclesThroughItsColours();
     void scriptNames_redrawAtOnce_data();
     void scriptNames_redrawAtOnce();
+    void scriptNames_recolourOnlyTheCustomProperties();
     void inlineStyleAttribute_colorsThatElementsBar();
     void styleText_cascadesAsStyleSheetsDo();
     void pageScripts_useDocumentAll();
@@ -648,6 +649,36 @@ void tst_PreviewView::scriptNames_redrawAtOnce()
 
     const QString name = readBack.section(u'=', 0, 0);
     QCOMPARE(name + u'=' + evaluate(name).toString(), readBack);
+}
+
+void tst_PreviewView::scriptNames_recolourOnlyTheCustomProperties()
+{
+    m_document->buildStartPreview();
+    QVERIFY(loadPreview());
+    evaluate(u"document.body.style.scrollbarBaseColor = 'FF0000'"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(barLeft + 3, 3), rgb(0xFF0000), 5000);
+
+    // The drawing rules hold no images (nothing to decode per colour) and take the colours
+    // from custom properties; the first rule holds the body bar's colours.
+    const QString rules = u"Array.from(document.adoptedStyleSheets[1].cssRules)"_s;
+    QCOMPARE(evaluate(rules + u".some(r => r.cssText.includes('url('))"_s).toBool(), false);
+    QVERIFY(evaluate(rules + u"[0].cssText"_s).toString().contains(u"#ff0000"_s));
+    // Kept in a world of the tests' own, where the page cannot see it.
+    evaluate(u"window.drawn = "_s + rules + u"; window.drawn.length"_s,
+        QWebEngineScript::ApplicationWorld);
+
+    // A timer's next step changes only the colours: the rules stay the same objects.
+    evaluate(u"document.body.style.scrollbarBaseColor = 255"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(barLeft + 3, 3), rgb(0x0000FF), 5000);
+    QCOMPARE(evaluate(rules + u".every((r, i) => r === window.drawn[i]) && "_s + rules
+                     + u".length === window.drawn.length"_s,
+                 QWebEngineScript::ApplicationWorld)
+                 .toBool(),
+        true);
+    const QString colours = evaluate(rules + u"[0].cssText"_s).toString();
+    QVERIFY2(
+        colours.contains(u"#0000ff"_s) && !colours.contains(u"#ff0000"_s), qPrintable(colours));
+    QCOMPARE(pixel(barLeft + 1, 5), rgb(0xBFBFFF));
 }
 
 void tst_PreviewView::inlineStyleAttribute_colorsThatElementsBar()
