@@ -67,6 +67,10 @@ TForm1::TForm1(QWidget *parent)
     setAutoFillBackground(true);
 
     TJvColorDialog::resetCustomColors();
+
+    // The browser first: its engine's renderer then starts up while the pages are built.
+    m_previewView = new PreviewView(this);
+    m_previewView->warmUp();
     m_colorDialog = new TJvColorDialog(this);
 
     m_pageControl = new QTabWidget(this);
@@ -249,11 +253,10 @@ QWidget *TForm1::buildPreviewPanel()
     useAccent(panel);
 
     auto *caption = new QLabel(u"Preview:"_s, panel);
-    m_previewView = new PreviewView(panel);
+    m_previewView->setParent(panel);
     m_previewView->setObjectName(u"WebBrowser1"_s);
     m_previewView->setAccessibleName(u"Preview"_s);
     m_previewView->setMinimumSize(120, 120);
-    m_previewView->warmUp();
     caption->setBuddy(m_previewView);
 
     auto *colors = new QFrame(panel);
