@@ -3,6 +3,7 @@
 #include "DownLeftArrow.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
+#include "QtColors.h"
 #include "StyleDocument.h"
 #include "TColor.h"
 #include "TJvAppearingLabel.h"
@@ -22,8 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr TColor accent = 0xF7DFD6;
-
 // The labels that draw the HTML page around the code, in the code's own fixed-pitch font.
 QLabel *sketchLabel(const QString &text, QWidget *parent)
 {
@@ -42,11 +41,6 @@ QFrame *strip(QWidget *parent)
 }
 
 } // namespace
-
-QColor TForm3::accentColor()
-{
-    return QColor(redOf(accent), greenOf(accent), blueOf(accent));
-}
 
 TForm3::TForm3(StyleDocument &document, QWidget *parent)
     : QDialog(parent)

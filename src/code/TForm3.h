@@ -36,8 +36,6 @@ public:
     QList<QWidget *> bodyPart() const;
     QList<TJvAppearingLabel *> appearingLabels() const;
 
-    static QColor accentColor();
-
     // Clipboard texts: the head code is the pane's lines, each followed by CR LF, the empty
     // first and last line included, so that it matches what the editor inserts.
     void copyHeadCode();
