@@ -1,6 +1,7 @@
 #include "BlinkerEffect.h"
 #include "ColorInput.h"
 #include "FaderEffect.h"
+#include "FakePages.h"
 #include "PreviewCompatibilityLayer.h"
 #include "PreviewSchemeHandler.h"
 #include "PreviewView.h"
@@ -53,54 +54,6 @@ protected:
         if (level == ErrorMessageLevel)
             errors << u"%1:%2: %3"_s.arg(sourceId).arg(lineNumber).arg(message);
     }
-};
-
-class FakeFaderPage final : public FaderInputs
-{
-public:
-    explicit FakeFaderPage(StyleDocument &document)
-        : m_document(document)
-    {
-        m_fields.fill(u"0"_s);
-    }
-
-    QString fieldText(FaderField field) const override { return m_fields[std::size_t(field)]; }
-    void setFieldText(FaderField field, const QString &text) override
-    {
-        if (m_fields[std::size_t(field)] == text)
-            return;
-        m_fields[std::size_t(field)] = text;
-        FaderEffect::generate(m_document, *this);
-    }
-    void setHtmlText(const QString &) override { }
-    QString decimalText() const override { return m_decimalText; }
-    void setDecimalText(const QString &text) override { m_decimalText = text; }
-    bool isManualControlVisible(int) const override { return false; }
-    void setManualControlVisible(int, bool) override { }
-
-private:
-    StyleDocument &m_document;
-    std::array<QString, 4> m_fields;
-    QString m_decimalText = u"Edit2"_s;
-};
-
-class FakeBlinkerPage final : public BlinkerInputs
-{
-public:
-    FakeBlinkerPage()
-    {
-        for (auto &color : colors)
-            color = ColorValueInput(clSilver);
-    }
-
-    QString countText() const override { return count; }
-    QString intervalText() const override { return interval; }
-    ColorInput &slotColor(int slot) override { return colors[std::size_t(slot - 1)]; }
-    void setSlotVisible(int, bool) override { }
-
-    QString count = u"2"_s;
-    QString interval = u"255"_s;
-    std::array<ColorValueInput, BlinkerEffect::slotCount> colors;
 };
 
 // The colours one bar is drawn with; an invalid track means the checker of face and

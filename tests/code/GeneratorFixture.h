@@ -6,51 +6,12 @@
 #include "BlinkerEffect.h"
 #include "ColorInput.h"
 #include "FaderEffect.h"
+#include "FakePages.h"
 #include "ScrollbarCssStyles.h"
 #include "StyleDocument.h"
 
 #include <array>
 #include <QTemporaryDir>
-
-class FixtureFaderPage final : public FaderInputs
-{
-public:
-    FixtureFaderPage() { m_fields.fill(QStringLiteral("0")); }
-
-    QString fieldText(FaderField field) const override { return m_fields[std::size_t(field)]; }
-    void setFieldText(FaderField field, const QString &text) override
-    {
-        m_fields[std::size_t(field)] = text;
-    }
-    void setHtmlText(const QString &) override { }
-    QString decimalText() const override { return QString(); }
-    void setDecimalText(const QString &) override { }
-    bool isManualControlVisible(int) const override { return false; }
-    void setManualControlVisible(int, bool) override { }
-
-private:
-    std::array<QString, 4> m_fields;
-};
-
-class FixtureBlinkerPage final : public BlinkerInputs
-{
-public:
-    explicit FixtureBlinkerPage(int count)
-        : m_count(QString::number(count))
-    {
-        for (std::size_t i = 0; i < m_colors.size(); ++i)
-            m_colors[i] = ColorValueInput(standardColors[i].value);
-    }
-
-    QString countText() const override { return m_count; }
-    QString intervalText() const override { return QStringLiteral("255"); }
-    ColorInput &slotColor(int slot) override { return m_colors[std::size_t(slot - 1)]; }
-    void setSlotVisible(int, bool) override { }
-
-private:
-    QString m_count;
-    std::array<ColorValueInput, BlinkerEffect::slotCount> m_colors;
-};
 
 enum class Mode { Start, Standard3D, FlatStyle, Fader, Blinker };
 
@@ -77,13 +38,16 @@ public:
             break;
         }
         case Mode::Fader: {
-            FixtureFaderPage page;
+            FakeFaderPage page(document);
             FaderEffect::applyPreset(page, FaderEffect::presets[0]);
-            FaderEffect::generate(document, page);
             break;
         }
         case Mode::Blinker: {
-            FixtureBlinkerPage page(3);
+            // Three colours shown, the twelve slots holding the first twelve list colours.
+            FakeBlinkerPage page;
+            page.count = QStringLiteral("3");
+            for (std::size_t i = 0; i < page.colors.size(); ++i)
+                page.colors[i] = ColorValueInput(standardColors[i].value);
             BlinkerEffect::generate(document, page);
             break;
         }
