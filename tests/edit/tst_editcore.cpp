@@ -2,6 +2,7 @@
 #include "HtmlTemplate.h"
 #include "RoundTripFiles.h"
 #include "TagSearch.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,24 +13,6 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
 
 class TestEditCore : public QObject
 {

@@ -6,6 +6,7 @@
 #include "PreviewView.h"
 #include "RoundTripFiles.h"
 #include "TagSearch.h"
+#include "TestFiles.h"
 #include "TForm3.h"
 #include "TForm4.h"
 
@@ -40,20 +41,6 @@ Q_DECLARE_METATYPE(Mode)
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // Answers every message box that comes up while it lives, and keeps their texts.
 class MessageBoxAnswerer : public QObject

@@ -3,6 +3,7 @@
 #include "PreviewBrowser.h"
 #include "ScrollbarCssStyles.h"
 #include "StyleDocument.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,12 +27,6 @@ const QString sampleContent
     = u"Test Line 1<br><br><br><b>Test line 2</b><br><br>Test Line 3<br><br><h1>Test Line "
       u"4</h1><br><br><b>Test line 5</b><br><br><br><h2>Test Line 6</h2><br>\r\n"
       u"<br><br><br><br><br><br><br><br><br><br><br><br><br><br><br>\r\n"_s;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
