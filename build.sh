@@ -2,7 +2,7 @@
 # Builds Tarnix Quendrel and runs it, its tests or its benchmark.
 #   ./build.sh run     build, then start the program
 #   ./build.sh test    build, then run every test headless through CTest
-#   ./build.sh bench   build, then run the performance benchmark headless
+#   ./build.sh bench   build, then run the performance benchmark headless (options follow)
 # Installs the Debian packages it needs first when any is missing (with sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -40,7 +40,7 @@ test)
     exec ctest --output-on-failure --no-tests=error
     ;;
 bench)
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/bench/quendrel_bench"
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/bench/quendrel_bench" "${@:2}"
     ;;
 *)
     echo "usage: $0 run | test | bench" >&2
