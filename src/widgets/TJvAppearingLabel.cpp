@@ -33,12 +33,6 @@ void TJvAppearingLabel::appear()
     m_animation->start();
 }
 
-void TJvAppearingLabel::vanish()
-{
-    m_animation->stop();
-    setProgress(0.0);
-}
-
 QSize TJvAppearingLabel::sizeHint() const
 {
     return m_label->sizeHint();

@@ -28,8 +28,6 @@ public:
 
     // Hides the text and slides it in.
     void appear();
-    // Hides the text at once, as before the first appearance.
-    void vanish();
     // True once the text has reached its place.
     bool hasAppeared() const { return m_progress >= 1.0; }
 
