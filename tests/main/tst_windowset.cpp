@@ -1,0 +1,175 @@
+#include "StyleDocument.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+#include "WindowSet.h"
+
+#include <functional>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs action once target is the active modal window: the stand-in for the user in front of a
+// modal window opened by a click (the click only returns once the window is closed).
+void whenModalIs(QWidget *target, std::function<void()> action)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, target, action] {
+        if (QApplication::activeModalWidget() != target || !target->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start();
+}
+
+QAbstractButton *button(QWidget *window, const QString &caption)
+{
+    for (QAbstractButton *candidate : window->findChildren<QAbstractButton *>()) {
+        if (candidate->text() == caption && candidate->window() == window)
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestWindowSet : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void creation_designerIsTheOnlyWindowShown();
+    void viewCode_showsViewerModallyWithCurrentCode();
+    void viewer_opensEditorOverItself();
+    void info_showsPartsReferenceWithoutWaiting();
+    void about_showsAboutModally();
+    void closingDesigner_endsTheProgram();
+
+private:
+    std::unique_ptr<WindowSet> m_windows;
+};
+
+void TestWindowSet::init()
+{
+    m_windows = std::make_unique<WindowSet>();
+    m_windows->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_windows->designer()));
+}
+
+void TestWindowSet::cleanup()
+{
+    m_windows.reset();
+}
+
+void TestWindowSet::creation_designerIsTheOnlyWindowShown()
+{
+    QVERIFY(m_windows->designer().isVisible());
+    QVERIFY(!m_windows->partsReference().isVisible());
+    QVERIFY(!m_windows->codeViewer().isVisible());
+    QVERIFY(!m_windows->editor().isVisible());
+    QVERIFY(!m_windows->about().isVisible());
+    QCOMPARE(m_windows->codeViewer().windowTitle(), u"Source Code Viewer"_s);
+    QCOMPARE(m_windows->about().windowTitle(), u"About Tarnix Quendrel"_s);
+}
+
+void TestWindowSet::viewCode_showsViewerModallyWithCurrentCode()
+{
+    TForm3 &viewer = m_windows->codeViewer();
+    QString paneText;
+    bool shown = false;
+    whenModalIs(&viewer, [&] {
+        shown = true;
+        paneText = viewer.headCodeText();
+        viewer.reject();
+    });
+
+    button(&m_windows->designer(), u"View Code"_s)->click();
+
+    QVERIFY(shown);
+    QVERIFY(!viewer.isVisible());
+    QVERIFY(paneText.contains(u"scrollbar-base-color:808080;"_s));
+    QVERIFY(!paneText.contains(u"<head>"_s));
+}
+
+void TestWindowSet::viewer_opensEditorOverItself()
+{
+    TForm3 &viewer = m_windows->codeViewer();
+    TForm4 &editor = m_windows->editor();
+    bool editorShown = false;
+    QString caption;
+    bool viewerStillUnder = false;
+    whenModalIs(&viewer, [&] {
+        whenModalIs(&editor, [&] {
+            editorShown = true;
+            caption = editor.windowTitle();
+            viewerStillUnder = viewer.isVisible();
+            editor.reject();
+        });
+        button(&viewer, u"Open Internal HTML Editor"_s)->click();
+        viewer.reject();
+    });
+
+    button(&m_windows->designer(), u"View Code"_s)->click();
+
+    QVERIFY(editorShown);
+    QVERIFY(viewerStillUnder);
+    QCOMPARE(caption, u"Internal HTML Editor - [Untitled]"_s);
+    QVERIFY(!editor.isVisible());
+}
+
+void TestWindowSet::info_showsPartsReferenceWithoutWaiting()
+{
+    TForm2 &reference = m_windows->partsReference();
+    QTabWidget *pages = m_windows->designer().pageControl();
+    pages->setCurrentIndex(TForm1::Advanced3DPage);
+
+    button(&m_windows->designer(), u"Info..."_s)->click();
+
+    QVERIFY(reference.isVisible());
+    QVERIFY(!reference.isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(reference.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(reference.windowTitle(), u"Help on Scrollbar Parts"_s);
+}
+
+void TestWindowSet::about_showsAboutModally()
+{
+    TForm5 &about = m_windows->about();
+    bool shown = false;
+    whenModalIs(&about, [&] {
+        shown = true;
+        about.reject();
+    });
+
+    button(&m_windows->designer(), u"About"_s)->click();
+
+    QVERIFY(shown);
+    QVERIFY(!about.isVisible());
+}
+
+void TestWindowSet::closingDesigner_endsTheProgram()
+{
+    QSignalSpy closed(&m_windows->designer(), &TForm1::closed);
+    // The modeless reference may stay open; the program still ends with the designer.
+    m_windows->partsReference().showReference();
+    m_windows->designer().close();
+    QCOMPARE(closed.count(), 1);
+}
+
+QTEST_MAIN(TestWindowSet)
+#include "tst_windowset.moc"
