@@ -395,25 +395,26 @@ bool TForm4::saveAs()
     return true;
 }
 
-QFileDialog *TForm4::createOpenDialog()
+QFileDialog *TForm4::createFileDialog(
+    const QString &caption, QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode)
 {
-    auto *dialog = new QFileDialog(this, u"Open"_s);
+    auto *dialog = new QFileDialog(this, caption);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(acceptMode);
+    dialog->setFileMode(fileMode);
     dialog->setNameFilter(fileFilter);
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     return dialog;
 }
 
+QFileDialog *TForm4::createOpenDialog()
+{
+    return createFileDialog(u"Open"_s, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
+}
+
 QFileDialog *TForm4::createSaveDialog()
 {
-    auto *dialog = new QFileDialog(this, u"Save As"_s);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilter(fileFilter);
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    auto *dialog = createFileDialog(u"Save As"_s, QFileDialog::AcceptSave, QFileDialog::AnyFile);
     dialog->setDefaultSuffix(u"htm"_s);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog->setOption(QFileDialog::ReadOnly, false);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QList>
 #include <QMessageBox>
@@ -12,7 +13,6 @@ class HeadCodePane;
 class HtmlDocumentEditor;
 class PreviewView;
 class QAction;
-class QFileDialog;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -84,6 +84,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QFileDialog *createFileDialog(
+        const QString &caption, QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode);
     QAction *createCommand(const QString &icon, const QString &text, const QString &hint,
         const QKeySequence &shortcut, const std::function<void()> &run);
     void buildCommands();
