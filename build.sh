@@ -28,7 +28,14 @@ if ((${#missing[@]})); then
 fi
 
 build_dir=build
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+launcher=()
+if command -v ccache >/dev/null; then
+    # Worktrees and clean clones share one cache when paths are taken relative to the tree.
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+    "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"
 
 case "${1:-run}" in
