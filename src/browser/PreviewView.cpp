@@ -4,6 +4,7 @@
 #include "PreviewSchemeHandler.h"
 
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 
 PreviewView::PreviewView(QWidget *parent)
@@ -19,6 +20,12 @@ void PreviewView::warmUp()
 {
     if (m_navigationCount == 0)
         load(QUrl(QStringLiteral("about:blank")));
+}
+
+void PreviewView::prepareSurface()
+{
+    // Any use of the page sets it up at once; an empty script loads nothing.
+    page()->runJavaScript(QString());
 }
 
 void PreviewView::navigate(const QString &filePath)

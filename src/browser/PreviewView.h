@@ -19,6 +19,13 @@ public:
     // while the rest of the program is still being built; not counted as a navigation.
     void warmUp();
 
+    // Creates the page, and with it the widget the engine renders into, now rather than on
+    // the first load. A window that shows this view must be created after that widget exists:
+    // a rendering widget appearing inside an already created window makes Qt recreate native
+    // windows to give them a GL surface, the nearest created window up the parent chain among
+    // them, which is not always the view's own.
+    void prepareSurface();
+
     void navigate(const QString &filePath) override;
     void navigateToUrl(const QUrl &url);
 

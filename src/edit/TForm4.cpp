@@ -31,6 +31,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -282,9 +283,21 @@ QString TForm4::previewFileName()
     return u"tmp.tmp"_s;
 }
 
+void TForm4::setVisible(bool visible)
+{
+    // The preview's rendering widget must be in place before this window gets its native
+    // window, or the first Preview tab would have the window rebuilt (see prepareSurface()).
+    if (visible && !testAttribute(Qt::WA_WState_Created))
+        m_preview->prepareSurface();
+    QDialog::setVisible(visible);
+}
+
 void TForm4::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // This window is a child of the designer window; it still opens over the viewer.
+    if (m_viewer.isVisible() && m_viewer.windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(m_viewer.windowHandle());
     if (event->spontaneous())
         return;
     // The edit keys belong to the document editor: the other fields of this window would take

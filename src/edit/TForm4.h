@@ -77,6 +77,7 @@ public:
 
 public Q_SLOTS:
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

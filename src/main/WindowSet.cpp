@@ -10,7 +10,10 @@ WindowSet::WindowSet()
     : m_form1(std::make_unique<TForm1>())
     , m_form2(std::make_unique<TForm2>(m_form1.get()))
     , m_form3(std::make_unique<TForm3>(m_form1->document(), m_form1.get()))
-    , m_form4(std::make_unique<TForm4>(*m_form3, m_form3.get()))
+    // The editor opens over the viewer but is a child of the designer window: a web view
+    // inside a child window must not make Qt rebuild the viewer's native window, which then
+    // crashes when the viewer is shown again.
+    , m_form4(std::make_unique<TForm4>(*m_form3, m_form1.get()))
     , m_form5(std::make_unique<TForm5>(m_form1.get()))
 {
     QObject::connect(m_form1.get(), &TForm1::viewCodeRequested, m_form3.get(), &TForm3::exec);

@@ -29,8 +29,8 @@ public:
     void show();
 
 private:
-    // In creation order. The dialogs are children of the windows they open over, so members
-    // going in reverse order release each child before its parent.
+    // In creation order. The dialogs are children of the designer window, so members going in
+    // reverse order release each child before its parent.
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TForm2> m_form2;
     std::unique_ptr<TForm3> m_form3;

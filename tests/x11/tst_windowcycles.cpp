@@ -1,0 +1,258 @@
+// The five windows on a real X server, opened, used and closed repeatedly in the orders a user
+// goes through them. The web views take part: window-system faults around them (native windows
+// recreated, modal windows nested over a window that shows a web view) only show on a real
+// platform, never offscreen.
+
+#include "PreviewView.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "TForm3.h"
+#include "TForm4.h"
+#include "TForm5.h"
+#include "WindowSet.h"
+
+#include <functional>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs action once target is the active modal window and exposed: the user in front of a modal
+// window opened by a click (the click only returns once that window is closed).
+void whenModalIs(QWidget *target, std::function<void()> action)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, target, action] {
+        if (QApplication::activeModalWidget() != target || !target->isVisible()
+            || !target->windowHandle() || !target->windowHandle()->isExposed())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start();
+}
+
+QAbstractButton *button(QWidget *window, const QString &caption)
+{
+    for (QAbstractButton *candidate : window->findChildren<QAbstractButton *>()) {
+        if (candidate->text() == caption && candidate->window() == window)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void clickButton(QWidget *window, const QString &caption)
+{
+    QAbstractButton *target = button(window, caption);
+    QVERIFY2(target, qPrintable(caption));
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+void clickTab(QTabWidget &tabs, int index)
+{
+    QTabBar *bar = tabs.tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// Lets the window system and the web engine catch up: paints, exposes and the renderer's frames.
+void settle(int ms = 50)
+{
+    QTest::qWait(ms);
+}
+
+} // namespace
+
+class TestWindowCycles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void viewCode_editorPreview_closeAll_repeatedly();
+    void editorPreviewTab_keepsEditorWindow();
+    void everyWindow_inUserOrders_repeatedly();
+
+private:
+    // One pass: View Code, Open Internal HTML Editor, the Preview tab (waiting for its page),
+    // Close, Close.
+    void editorPreviewCycle(bool *previewLoaded);
+
+    QTemporaryDir m_workFolder;
+    QString m_startFolder;
+    std::unique_ptr<WindowSet> m_windows;
+};
+
+void TestWindowCycles::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
+    // The editor's preview file goes to the current folder.
+    QVERIFY(m_workFolder.isValid());
+    m_startFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_workFolder.path()));
+}
+
+void TestWindowCycles::init()
+{
+    m_windows = std::make_unique<WindowSet>();
+    m_windows->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_windows->designer()));
+    QSignalSpy firstLoad(m_windows->designer().previewView(), &QWebEngineView::loadFinished);
+    QVERIFY(firstLoad.wait(20000) || m_windows->designer().previewView()->url().isValid());
+}
+
+void TestWindowCycles::cleanup()
+{
+    m_windows.reset();
+}
+
+void TestWindowCycles::editorPreviewCycle(bool *previewLoaded)
+{
+    TForm3 &viewer = m_windows->codeViewer();
+    TForm4 &editor = m_windows->editor();
+    *previewLoaded = false;
+    whenModalIs(&viewer, [&] {
+        whenModalIs(&editor, [&] {
+            QSignalSpy loaded(&editor.previewView(), &QWebEngineView::loadFinished);
+            clickTab(editor.tabs(), TForm4::previewTab);
+            *previewLoaded = loaded.wait(20000) && loaded.first().first().toBool();
+            settle();
+            clickTab(editor.tabs(), TForm4::codeViewTab);
+            settle();
+            clickButton(&editor, u"Close"_s);
+        });
+        clickButton(&viewer, u"Open Internal HTML Editor"_s);
+        settle();
+        clickButton(&viewer, u"Close"_s);
+    });
+    clickButton(&m_windows->designer(), u"View Code"_s);
+    settle();
+}
+
+void TestWindowCycles::viewCode_editorPreview_closeAll_repeatedly()
+{
+    for (int pass = 0; pass < 10; ++pass) {
+        bool previewLoaded = false;
+        editorPreviewCycle(&previewLoaded);
+        QVERIFY2(previewLoaded, qPrintable(u"pass %1"_s.arg(pass)));
+        QVERIFY(!m_windows->editor().isVisible());
+        QVERIFY(!m_windows->codeViewer().isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+    // The viewer still opens and shows its code after all that.
+    TForm3 &viewer = m_windows->codeViewer();
+    QString paneText;
+    whenModalIs(&viewer, [&] {
+        paneText = viewer.headCodeText();
+        clickButton(&viewer, u"Close"_s);
+    });
+    clickButton(&m_windows->designer(), u"View Code"_s);
+    QVERIFY(paneText.contains(u"scrollbar-base-color:808080;"_s));
+}
+
+void TestWindowCycles::editorPreviewTab_keepsEditorWindow()
+{
+    // The first showing of the Preview tab must not replace the editor's native window: a
+    // recreated window blinks, and loses its place over the viewer.
+    TForm3 &viewer = m_windows->codeViewer();
+    TForm4 &editor = m_windows->editor();
+    WId before = 0;
+    WId after = 0;
+    bool loaded = false;
+    bool overViewer = false;
+    whenModalIs(&viewer, [&] {
+        whenModalIs(&editor, [&] {
+            overViewer = editor.windowHandle()->transientParent() == viewer.windowHandle();
+            before = editor.winId();
+            QSignalSpy finished(&editor.previewView(), &QWebEngineView::loadFinished);
+            clickTab(editor.tabs(), TForm4::previewTab);
+            loaded = finished.wait(20000);
+            settle();
+            after = editor.winId();
+            clickButton(&editor, u"Close"_s);
+        });
+        clickButton(&viewer, u"Open Internal HTML Editor"_s);
+        clickButton(&viewer, u"Close"_s);
+    });
+    clickButton(&m_windows->designer(), u"View Code"_s);
+    QVERIFY(loaded);
+    QVERIFY(overViewer);
+    QVERIFY(before != 0);
+    QCOMPARE(after, before);
+}
+
+void TestWindowCycles::everyWindow_inUserOrders_repeatedly()
+{
+    TForm1 &designer = m_windows->designer();
+    TForm3 &viewer = m_windows->codeViewer();
+    TForm4 &editor = m_windows->editor();
+    QTabWidget *pages = designer.pageControl();
+
+    for (int pass = 0; pass < 3; ++pass) {
+        // Every mode page in turn, each reloading the preview, ending where it started.
+        for (int step = 1; step <= pages->count(); ++step) {
+            const int page = step % pages->count();
+            QSignalSpy loaded(designer.previewView(), &QWebEngineView::loadFinished);
+            clickTab(*pages, page);
+            QVERIFY2(loaded.wait(20000), qPrintable(u"page %1"_s.arg(page)));
+        }
+
+        // The parts reference, modeless, left open while the modal windows come and go.
+        clickTab(*pages, TForm1::Advanced3DPage);
+        clickButton(&designer, u"Info..."_s);
+        QVERIFY(QTest::qWaitForWindowExposed(&m_windows->partsReference()));
+
+        // The viewer over a script mode, the editor over the viewer: Preview, back, Preview.
+        clickTab(*pages, TForm1::BlinkerPageIndex);
+        bool editorSeen = false;
+        whenModalIs(&viewer, [&] {
+            clickButton(&viewer, u"Copy to Clipboard"_s);
+            whenModalIs(&editor, [&] {
+                editorSeen = true;
+                for (int round = 0; round < 2; ++round) {
+                    QSignalSpy loaded(&editor.previewView(), &QWebEngineView::loadFinished);
+                    clickTab(editor.tabs(), TForm4::previewTab);
+                    QVERIFY(loaded.wait(20000));
+                    clickTab(editor.tabs(), TForm4::codeViewTab);
+                    settle();
+                }
+                QTest::keyClick(&editor, Qt::Key_Escape);
+            });
+            clickButton(&viewer, u"Open Internal HTML Editor"_s);
+            QTest::keyClick(&viewer, Qt::Key_Escape);
+        });
+        clickButton(&designer, u"View Code"_s);
+        QVERIFY(editorSeen);
+        QVERIFY(!viewer.isVisible());
+
+        // About over the designer, with the reference still on top.
+        bool aboutSeen = false;
+        whenModalIs(&m_windows->about(), [&] {
+            aboutSeen = true;
+            QTest::keyClick(&m_windows->about(), Qt::Key_Escape);
+        });
+        clickButton(&designer, u"About"_s);
+        QVERIFY(aboutSeen);
+
+        clickButton(&m_windows->partsReference(), u"Close"_s);
+        QTRY_VERIFY(!m_windows->partsReference().isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+QTEST_MAIN(TestWindowCycles)
+#include "tst_windowcycles.moc"
