@@ -37,9 +37,14 @@
     // come.
     let started = false;
 
+    // Follows the page's changes from its first frame on.
+    let observer = null;
+
     function theLayer() {
-        if (!layer)
+        if (!layer) {
             layer = makeLayer();
+            watchFully();
+        }
         return layer;
     }
 
@@ -803,12 +808,16 @@
         return document.querySelector('[style*="scrollbar-" i]') !== null;
     }
 
-    function insideStyle(node) {
+    function styleElementOf(node) {
         for (; node; node = node.parentNode) {
             if (node.nodeName && node.nodeName.toLowerCase() === 'style')
-                return true;
+                return node;
         }
-        return false;
+        return null;
+    }
+
+    function insideStyle(node) {
+        return styleElementOf(node) !== null;
     }
 
     function touchesLegacy(node) {
@@ -844,6 +853,85 @@
         return false;
     }
 
+
+    // Until the page uses a legacy colour, only what could bring one in is watched: added
+    // nodes, style attributes as they now read, and the text of style elements. Every text
+    // change of the page and the old value of every restyled element matter only once bars
+    // are drawn (a colour taken away must be noticed); keeping them on an ordinary page would
+    // slow down every frame of a page that restyles many elements.
+    const lightWatch = { childList: true, subtree: true, attributes: true, attributeFilter: ['style'] };
+    const styleTextWatch = { childList: true, subtree: true, characterData: true };
+    const fullWatch = {
+        childList: true,
+        subtree: true,
+        characterData: true,
+        attributes: true,
+        attributeFilter: ['style'],
+        attributeOldValue: true,
+    };
+
+    function watchFully() {
+        if (observer)
+            observer.observe(document, fullWatch);
+    }
+
+    function watchStyleText(node) {
+        if (node.nodeType !== Node.ELEMENT_NODE)
+            return;
+        if (node.localName === 'style')
+            observer.observe(node, styleTextWatch);
+        for (const style of node.getElementsByTagName('style'))
+            observer.observe(style, styleTextWatch);
+    }
+
+    function hasLegacyStyleText(style) {
+        return !!style && /scrollbar-/i.test(style.textContent || '');
+    }
+
+    // Whether node brings a legacy colour into the page: as a style element, through its style
+    // attribute, or through either of these further down.
+    function bringsLegacy(node) {
+        if (node.nodeType !== Node.ELEMENT_NODE)
+            return false;
+        if (hasLegacyInlineStyle(node) || (node.localName === 'style' && hasLegacyStyleText(node)))
+            return true;
+        if (node.querySelector('[style*="scrollbar-" i]'))
+            return true;
+        for (const style of node.getElementsByTagName('style')) {
+            if (hasLegacyStyleText(style))
+                return true;
+        }
+        return false;
+    }
+
+    // The light watch's records: whether the page now uses a legacy colour. New style
+    // elements are watched from here on.
+    function recordsBringLegacy(records) {
+        const seen = new Set();
+        let brings = false;
+        for (const record of records) {
+            if (record.type === 'attributes') {
+                if (!brings && !seen.has(record.target)) {
+                    seen.add(record.target);
+                    brings = hasLegacyInlineStyle(record.target);
+                }
+                continue;
+            }
+            const style = styleElementOf(record.target);
+            if (style) {
+                if (!brings && !seen.has(style)) {
+                    seen.add(style);
+                    brings = hasLegacyStyleText(style);
+                }
+                continue;
+            }
+            for (const node of record.addedNodes) {
+                watchStyleText(node);
+                brings = brings || bringsLegacy(node);
+            }
+        }
+        return brings;
+    }
 
     // ---- document.all -------------------------------------------------------------------
 
@@ -921,21 +1009,20 @@
         } catch (e) {
             // see safeRedraw
         }
-        new MutationObserver((records) => {
+        observer = new MutationObserver((records) => {
             try {
-                if (mutationsMatter(records))
+                if (layer ? mutationsMatter(records) : recordsBringLegacy(records))
                     theLayer().scheduleRedraw();
             } catch (e) {
                 theLayer().scheduleRedraw();
             }
-        }).observe(document, {
-            childList: true,
-            subtree: true,
-            characterData: true,
-            attributes: true,
-            attributeFilter: ['style'],
-            attributeOldValue: true,
         });
+        if (layer) {
+            watchFully();
+        } else {
+            observer.observe(document, lightWatch);
+            watchStyleText(document.documentElement || document);
+        }
     }
 
     function install() {

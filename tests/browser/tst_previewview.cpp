@@ -105,6 +105,8 @@ private Q_SLOTS:
     void scriptNames_recolourOnlyTheCustomProperties();
     void inlineStyleAttribute_colorsThatElementsBar();
     void styleText_cascadesAsStyleSheetsDo();
+    void laterLegacyColours_areDrawnAndFollowed_data();
+    void laterLegacyColours_areDrawnAndFollowed();
     void pageScripts_useDocumentAll();
     void layer_leavesThePageAsItIs_data();
     void layer_leavesThePageAsItIs();
@@ -689,6 +691,58 @@ BODY { scrollbar-face-color: not-a-colour; scrollbar-highlight-color: "oops" }
              "'BODY { scrollbar-base-color: #FF0000 }'"_s);
     QTRY_COMPARE_WITH_TIMEOUT(pixel(barLeft + 3, 3), rgb(0xFF0000), 5000);
     QCOMPARE(pixel(barLeft + 15, 5), rgb(0x800000));
+}
+
+void tst_PreviewView::laterLegacyColours_areDrawnAndFollowed_data()
+{
+    QTest::addColumn<QString>("bringIn");
+    QTest::addColumn<QString>("takeAway");
+
+    QTest::newRow("style element appended")
+        << u"const s = document.createElement('style'); s.id = 'late';"
+           "s.textContent = 'BODY { scrollbar-base-color: #FF0000 }'; document.head.append(s)"_s
+        << u"document.getElementById('late').remove()"_s;
+    QTest::newRow("style element's text node edited")
+        << u"document.querySelector('style').firstChild.data = "
+           "'BODY { scrollbar-base-color: #FF0000 }'"_s
+        << u"document.querySelector('style').firstChild.data = 'p { color: black }'"_s;
+    QTest::newRow("style attribute set as text")
+        << u"document.body.setAttribute('style', 'scrollbar-base-color: #FF0000')"_s
+        << u"document.body.style.color = 'black'"_s; // rewrites the attribute without it
+    QTest::newRow("markup inserted")
+        << u"document.body.insertAdjacentHTML('beforeend',"
+           "'<div id=late><style>BODY { scrollbar-base-color: #FF0000 }</style></div>')"_s
+        << u"document.getElementById('late').remove()"_s;
+    QTest::newRow("after many ordinary restyles")
+        << u"for (const p of document.querySelectorAll('p')) p.style.color = 'blue';"
+           "document.body.setAttribute('style', 'scrollbar-base-color: #FF0000')"_s
+        << u"document.body.removeAttribute('style')"_s;
+}
+
+// A page that uses no legacy colour at first is watched lightly; whatever way a colour comes in
+// later, it is drawn, and from then on its removal is noticed too.
+void tst_PreviewView::laterLegacyColours_areDrawnAndFollowed()
+{
+    QFETCH(QString, bringIn);
+    QFETCH(QString, takeAway);
+
+    QByteArray page = "<html><head><style>p { color: black }</style></head><body>";
+    for (int i = 0; i < 200; ++i)
+        page += "<p>line</p>";
+    page += "</body></html>";
+    QVERIFY(loadFile(u"later.htm"_s, page));
+    // Past the page's first frame, when the layer has read the page and watches it.
+    evaluate(
+        u"requestAnimationFrame(() => requestAnimationFrame(() => { window.framed = true; }))"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(u"window.framed === true"_s).toBool(), 5000);
+    const QColor engineFace = pixel(barLeft + 3, 3);
+    QVERIFY(engineFace != rgb(0xFF0000));
+
+    evaluate(bringIn);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(barLeft + 3, 3), rgb(0xFF0000), 5000);
+
+    evaluate(takeAway);
+    QTRY_VERIFY_WITH_TIMEOUT(pixel(barLeft + 3, 3) != rgb(0xFF0000), 5000);
 }
 
 void tst_PreviewView::pageScripts_useDocumentAll()
