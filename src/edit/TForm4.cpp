@@ -441,11 +441,15 @@ void TForm4::replaceDocumentText(const QString &text)
     int line = 0;
     int index = 0;
     m_editor->getCursorPosition(&line, &index);
+    const int firstLine = m_editor->firstVisibleLine();
+    const long xOffset = m_editor->SendScintilla(QsciScintilla::SCI_GETXOFFSET);
     m_editor->beginUndoAction();
     m_editor->selectTextRange(head, current.size() - tail);
     m_editor->replaceSelectedText(text.sliced(head, text.size() - head - tail));
     m_editor->endUndoAction();
     m_editor->setCursorPosition(line, index);
+    m_editor->setFirstVisibleLine(firstLine);
+    m_editor->SendScintilla(QsciScintilla::SCI_SETXOFFSET, xOffset);
 }
 
 QFileDialog *TForm4::createFileDialog(
