@@ -57,6 +57,7 @@ private Q_SLOTS:
     void saveNewDocument_endsEveryLineWithCrLf_data();
     void saveNewDocument_endsEveryLineWithCrLf();
     void save_replacesTheFileOnlyWhenWritten();
+    void save_keepsPermissionsAndLinks();
     void saveInFolderWithoutWriteAccess_writesExistingFileInPlace();
     void writeLines_endsEveryLineWithCrLf_data();
     void writeLines_endsEveryLineWithCrLf();
@@ -676,6 +677,30 @@ void TestEditCore::save_replacesTheFileOnlyWhenWritten()
     QVERIFY(file.saveAs(path, u"new\r\n"_s));
     QCOMPARE(readAll(path), QByteArray("new\r\n"));
     QCOMPARE(readAll(link), QByteArray("old\r\n"));
+}
+
+void TestEditCore::save_keepsPermissionsAndLinks()
+{
+    // The new file that takes the old one's place takes its permissions, and a link to the
+    // page stays a link: the file it names is the one replaced.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    const QString link = dir.filePath(u"link.htm"_s);
+    QVERIFY(writeBytes(path, "old\r\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY(QFile::link(path, link));
+
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(link, text));
+    QVERIFY(file.saveAs(link, u"new\r\n"_s));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(path), QByteArray("new\r\n"));
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0640));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        (QStringList { u"link.htm"_s, u"page.htm"_s }));
 }
 
 void TestEditCore::saveInFolderWithoutWriteAccess_writesExistingFileInPlace()
