@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void previewFile_showsItsCharacters_data();
     void previewFile_showsItsCharacters();
     void designerPreview_showsNonAscii();
+    void namedPipe_failsWithoutBlocking();
 
 private:
     QString bodyText(PreviewView &view);
@@ -109,6 +111,21 @@ void TestPreviewCharset::designerPreview_showsNonAscii()
     document.flushPreview();
     QVERIFY(loaded.wait(20000));
     QCOMPARE(bodyText(view), u"Caf\u00E9 \u2013 \u201Cx\u201D \u20AC"_s);
+}
+
+void TestPreviewCharset::namedPipe_failsWithoutBlocking()
+{
+    // Reading a pipe would wait for a writer on the window's own thread.
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(u"pipe.tmp"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    PreviewView view;
+    view.resize(320, 240);
+    view.show();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    view.navigate(pipe);
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(!loaded.first().first().toBool());
 }
 
 QTEST_MAIN(TestPreviewCharset)
