@@ -1,8 +1,11 @@
 #include "PreviewSchemeHandler.h"
 
+#include "LocalFile.h"
+#include "PageEncoding.h"
+
+#include <limits>
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
 #include <QMimeDatabase>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -60,19 +63,36 @@ QString PreviewSchemeHandler::mimeTypeForFile(const QString &filePath)
     return QMimeDatabase().mimeTypeForFile(filePath, QMimeDatabase::MatchExtension).name();
 }
 
+QByteArray PreviewSchemeHandler::contentType(const QString &filePath, QByteArrayView bytes)
+{
+    QByteArray type = mimeTypeForFile(filePath).toLatin1();
+    if (type != "text/html")
+        return type;
+    // Without a charset the engine would guess one; this is the one the page was read and
+    // written in (see PageEncoding).
+    const QByteArray charset = PageEncoding::charsetName(bytes);
+    if (!charset.isEmpty())
+        type += ";charset=" + charset;
+    return type;
+}
+
 void PreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
     QUrl fileUrl = job->requestUrl();
     fileUrl.setScheme(u"file"_s);
     const QString path = fileUrl.toLocalFile();
 
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    // A page may name a pipe or a device; those are refused rather than waited on.
+    QByteArray bytes;
+    QString error;
+    if (path.isEmpty()
+        || !LocalFile::read(path, std::numeric_limits<qint64>::max() - 1, bytes, error)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;
     }
     auto *buffer = new QBuffer(job);
-    buffer->setData(file.readAll());
+    const QByteArray type = contentType(path, bytes);
+    buffer->setData(std::move(bytes));
     buffer->open(QIODevice::ReadOnly);
-    job->reply(mimeTypeForFile(path).toLatin1(), buffer);
+    job->reply(type, buffer);
 }

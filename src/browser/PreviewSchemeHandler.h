@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QUrl>
 #include <QWebEngineUrlSchemeHandler>
 
 // Serves local files to the embedded browsers. The preview documents live in ".tmp" files,
 // for which the engine would guess no type and show the markup as plain text; through this
-// scheme they are served as HTML, and every other file with the type its name tells.
+// scheme they are served as HTML, and every other file with the type its name tells. HTML goes
+// out with the charset the editor reads the file in, so that both show the same characters.
 class PreviewSchemeHandler : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
@@ -25,6 +28,8 @@ public:
 
     static QUrl urlForFile(const QString &filePath);
     static QString mimeTypeForFile(const QString &filePath);
+    // The Content-Type a file is served with; HTML carries the charset of its bytes.
+    static QByteArray contentType(const QString &filePath, QByteArrayView bytes);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 };

@@ -1,27 +1,9 @@
 #include "HtmlDocumentFile.h"
 
 #include "LineText.h"
-
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include "LocalFile.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-constexpr QByteArrayView utf8Bom = "\xEF\xBB\xBF";
-
-bool fitsLatin1(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() > 0xFF)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 HtmlDocumentFile::HtmlDocumentFile(QObject *parent)
     : QObject(parent)
@@ -34,33 +16,6 @@ void HtmlDocumentFile::startUntitled()
     m_byteOrderMark = false;
     m_lineBreak = LineText::lineBreak.toString();
     setFilePath(QString());
-}
-
-HtmlDocumentFile::Decoded HtmlDocumentFile::decode(const QByteArray &bytes)
-{
-    Decoded decoded;
-    QByteArrayView rest(bytes);
-    if (rest.startsWith(utf8Bom)) {
-        decoded.byteOrderMark = true;
-        rest = rest.sliced(utf8Bom.size());
-    }
-
-    // Keep a second byte order mark as a character: the one above is all we strip.
-    QStringDecoder utf8(QStringConverter::Utf8,
-        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8.decode(rest);
-    if (!utf8.hasError() && text.toUtf8() == rest) {
-        decoded.text = std::move(text);
-        decoded.encoding = Encoding::Utf8;
-        return decoded;
-    }
-
-    // Not UTF-8: one character per byte, so that writing it back restores every byte. A
-    // leading EF BB BF then was no byte order mark but part of the text.
-    decoded.text = QString::fromLatin1(bytes);
-    decoded.encoding = Encoding::Latin1;
-    decoded.byteOrderMark = false;
-    return decoded;
 }
 
 QString HtmlDocumentFile::firstLineBreak(const QString &text)
@@ -76,35 +31,24 @@ QString HtmlDocumentFile::firstLineBreak(const QString &text)
 
 QByteArray HtmlDocumentFile::encode(const QString &text) const
 {
-    switch (m_encoding) {
-    case Encoding::System:
-        return LineText::toLocal8Bit(text);
-    case Encoding::Latin1:
-        if (fitsLatin1(text))
-            return text.toLatin1();
-        break;
-    case Encoding::Utf8:
-        break;
-    }
-    QByteArray bytes;
-    if (m_byteOrderMark)
-        bytes = utf8Bom.toByteArray();
-    bytes += text.toUtf8();
-    return bytes;
+    return PageEncoding::encode(text, m_encoding, m_byteOrderMark);
+}
+
+bool HtmlDocumentFile::canEncode(const QString &text) const
+{
+    return PageEncoding::canEncode(text, m_encoding);
+}
+
+char32_t HtmlDocumentFile::firstForeignCharacter(const QString &text) const
+{
+    return PageEncoding::firstForeignCharacter(text, m_encoding);
 }
 
 bool HtmlDocumentFile::load(const QString &path, QString &text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_errorString = file.errorString();
+    QByteArray bytes;
+    if (!LocalFile::read(path, maxFileSize, bytes, m_errorString))
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_errorString = file.errorString();
-        return false;
-    }
 
     Decoded decoded = decode(bytes);
     m_encoding = decoded.encoding;
@@ -118,42 +62,46 @@ bool HtmlDocumentFile::load(const QString &path, QString &text)
 
 bool HtmlDocumentFile::saveAs(const QString &path, const QString &text)
 {
-    const bool latin1Kept = m_encoding != Encoding::Latin1 || fitsLatin1(text);
+    if (const char32_t foreign = firstForeignCharacter(text)) {
+        // Never a silent '?' and never a silent change of encoding: the author decides.
+        m_errorString = u"The page's encoding, %1, cannot hold the character \"%2\" (U+%3)."_s.arg(
+            PageEncoding::displayName(m_encoding), QString::fromUcs4(&foreign, 1),
+            QString::number(uint(foreign), 16).toUpper().rightJustified(4, u'0'));
+        return false;
+    }
     const QString written = isNewDocument() ? LineText::join(LineText::split(text)) : text;
     if (!write(path, encode(written)))
         return false;
-    if (!latin1Kept)
-        m_encoding = Encoding::Utf8;
+    setFilePath(path);
+    return true;
+}
+
+bool HtmlDocumentFile::saveAsUtf8(const QString &path, QString &text)
+{
+    const QString declared = PageEncoding::declareUtf8(text);
+    const bool byteOrderMark = !PageEncoding::findDeclaration(declared).found();
+    const QString written = isNewDocument() ? LineText::join(LineText::split(declared)) : declared;
+    if (!write(path, PageEncoding::encode(written, Encoding::Utf8, byteOrderMark)))
+        return false;
+    m_encoding = Encoding::Utf8;
+    m_byteOrderMark = byteOrderMark;
+    text = declared;
     setFilePath(path);
     return true;
 }
 
 bool HtmlDocumentFile::writeLines(const QString &path, const QString &text)
 {
-    return write(path, encode(LineText::join(LineText::split(text))));
+    const QString lines = LineText::join(LineText::split(text));
+    if (canEncode(lines))
+        return write(path, encode(lines));
+    // The preview shows what the author typed even before the page's encoding is settled.
+    return write(path, PageEncoding::encode(lines, Encoding::Utf8, true));
 }
 
 bool HtmlDocumentFile::write(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    // A file the author may write in a folder where no temporary file can be made is written
-    // in place; everywhere else the target is replaced only once all was written.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_errorString = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        m_errorString = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        m_errorString = file.errorString();
-        return false;
-    }
-    m_errorString.clear();
-    return true;
+    return LocalFile::replace(path, bytes, m_errorString);
 }
 
 void HtmlDocumentFile::setFilePath(const QString &path)

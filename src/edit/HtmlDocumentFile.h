@@ -1,11 +1,13 @@
 #pragma once
 
+#include "PageEncoding.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
-// The file behind the editor's document. It reads a file whole before anything changes, writes
-// through a temporary file that replaces the target only once all was written, and keeps what
+// The file behind the editor's document. It reads a regular file whole before anything changes,
+// writes through LocalFile so that a failed write leaves the old file as it was, and keeps what
 // it needs to write an unedited document back byte for byte: the encoding it was read with and
 // its byte order mark. The line breaks stay in the text itself. A new document is written as its
 // lines, each followed by CR LF.
@@ -15,18 +17,12 @@ class HtmlDocumentFile : public QObject
     Q_DISABLE_COPY_MOVE(HtmlDocumentFile)
 
 public:
-    enum class Encoding {
-        System, // a new document: the system's 8-bit encoding
-        Utf8, // read as valid UTF-8
-        Latin1, // bytes that are no valid UTF-8, kept one character per byte
-    };
+    using Encoding = PageEncoding::Encoding;
+    using Decoded = PageEncoding::Decoded;
 
-    struct Decoded
-    {
-        QString text;
-        Encoding encoding = Encoding::Utf8;
-        bool byteOrderMark = false;
-    };
+    // Larger files are refused: the editor keeps several copies of a document (its own, the
+    // undo history, the colouring), and no hand-edited page comes near this.
+    static constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 
     explicit HtmlDocumentFile(QObject *parent = nullptr);
 
@@ -47,19 +43,30 @@ public:
     // document's; on failure nothing changes and errorString() says why.
     bool load(const QString &path, QString &text);
 
-    // Writes text to path and makes it this document's file: a document read from a file as it
-    // is, a new one as its lines each followed by CR LF. On failure the file at path is left as
-    // it was and errorString() says why.
+    // True when the document's encoding can hold every character of text.
+    bool canEncode(const QString &text) const;
+    // The first character of text the document's encoding cannot hold, or 0.
+    char32_t firstForeignCharacter(const QString &text) const;
+
+    // Writes text to path in the document's encoding and makes it this document's file: a
+    // document read from a file as it is, a new one as its lines each followed by CR LF. Text the
+    // encoding cannot hold is not written (see saveAsUtf8()). On failure the file at path is
+    // left as it was and errorString() says why.
     bool saveAs(const QString &path, const QString &text);
 
-    // Writes the lines of text, each followed by CR LF, to path (the editor's preview file).
+    // As saveAs(), but writes UTF-8 and from then on keeps the document in UTF-8. The charset
+    // text declares is changed to "utf-8" first; text that declares none gets a byte order mark,
+    // so that browsers read it as UTF-8 all the same. text becomes the text written.
+    bool saveAsUtf8(const QString &path, QString &text);
+
+    // Writes the lines of text, each followed by CR LF, to path (the editor's preview file): in
+    // the document's encoding, or as UTF-8 with a byte order mark when that cannot hold them.
     bool writeLines(const QString &path, const QString &text);
 
-    // The bytes text is written as: the encoding it was read with and its byte order mark. Text
-    // read as Latin-1 that gained characters Latin-1 cannot hold is written as UTF-8.
+    // The bytes text is written as: the encoding it was read with and its byte order mark.
     QByteArray encode(const QString &text) const;
 
-    static Decoded decode(const QByteArray &bytes);
+    static Decoded decode(const QByteArray &bytes) { return PageEncoding::decode(bytes); }
     static QString firstLineBreak(const QString &text);
 
 Q_SIGNALS:

@@ -6,6 +6,7 @@
 #include "HtmlDocumentEditor.h"
 #include "HtmlTemplate.h"
 #include "LineText.h"
+#include "PageEncoding.h"
 #include "PreviewView.h"
 #include "TagSearch.h"
 #include "TForm3.h"
@@ -397,15 +398,71 @@ bool TForm4::saveAs()
     if (path.isEmpty())
         return false;
 
-    const QString text = m_editor->documentText();
-    if (!m_file.saveAs(path, text)) {
-        showFileError(u"Cannot save %1:\n%2"_s, path);
-        return false;
+    QString text = m_editor->documentText();
+    if (m_file.canEncode(text)) {
+        if (!m_file.saveAs(path, text)) {
+            showFileError(u"Cannot save %1:\n%2"_s, path);
+            return false;
+        }
+    } else {
+        if (!askToSaveAsUtf8(text))
+            return false;
+        if (!m_file.saveAsUtf8(path, text)) {
+            showFileError(u"Cannot save %1:\n%2"_s, path);
+            return false;
+        }
+        replaceDocumentText(text);
     }
     m_savedText = text;
     m_editor->setModified(false);
     updateCaption();
     return true;
+}
+
+bool TForm4::askToSaveAsUtf8(const QString &text)
+{
+    const char32_t foreign = m_file.firstForeignCharacter(text);
+    const bool declares = PageEncoding::findDeclaration(text).found();
+    const QString question
+        = u"This page is written in %1, which cannot hold some of its characters, such as "
+          u"\"%2\".\n\nSave it as UTF-8 instead? %3"_s.arg(
+              PageEncoding::displayName(m_file.encoding()), QString::fromUcs4(&foreign, 1),
+              declares ? u"The charset the page declares becomes \"utf-8\"."_s
+                       : u"The file starts with a UTF-8 byte order mark, so that browsers "
+                         u"read it as UTF-8."_s);
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,
+        QMessageBox::Save | QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Save)->setText(u"Save as UTF-8"_s);
+    box.setDefaultButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Save;
+}
+
+void TForm4::replaceDocumentText(const QString &text)
+{
+    const QString current = m_editor->documentText();
+    if (current == text)
+        return;
+    // Only the changed middle is replaced, as one step of undo, so the caret stays put.
+    qsizetype head = 0;
+    while (head < current.size() && head < text.size() && current[head] == text[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < current.size() - head && tail < text.size() - head
+        && current[current.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+    int line = 0;
+    int index = 0;
+    m_editor->getCursorPosition(&line, &index);
+    const int firstLine = m_editor->firstVisibleLine();
+    const long xOffset = m_editor->SendScintilla(QsciScintilla::SCI_GETXOFFSET);
+    m_editor->beginUndoAction();
+    m_editor->selectTextRange(head, current.size() - tail);
+    m_editor->replaceSelectedText(text.sliced(head, text.size() - head - tail));
+    m_editor->endUndoAction();
+    m_editor->setCursorPosition(line, index);
+    m_editor->setFirstVisibleLine(firstLine);
+    m_editor->SendScintilla(QsciScintilla::SCI_SETXOFFSET, xOffset);
 }
 
 QFileDialog *TForm4::createFileDialog(

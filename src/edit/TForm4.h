@@ -94,6 +94,10 @@ private:
     void buildToolBar();
     void startNewDocument();
     void setDocumentText(const QString &text, QStringView lineBreak);
+    // Asks whether text, which the page's encoding cannot hold, is to be saved as UTF-8.
+    bool askToSaveAsUtf8(const QString &text);
+    // Gives the editor text that differs from its own in a few characters, as one undo step.
+    void replaceDocumentText(const QString &text);
     void updateCaption();
     void tabChanged(int index);
     void showPreview();

@@ -2,11 +2,11 @@
 
 #include "ColorInput.h"
 #include "LineText.h"
+#include "LocalFile.h"
 #include "PreviewBrowser.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -18,15 +18,10 @@ const QString sampleBodyTag = u"<body bgcolor=white text=black>"_s;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    // Written aside and renamed into place, so the browser never reads half a document; where
-    // no file can be made beside it (a writable file in a read-only folder), written in place.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    // Written aside and renamed into place, so the browser never reads half a document and a
+    // failed write leaves the last one whole.
+    QString ignored;
+    return LocalFile::replace(path, bytes, ignored);
 }
 
 } // namespace

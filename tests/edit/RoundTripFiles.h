@@ -19,6 +19,17 @@ inline void addRoundTripFiles()
         << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9</p>\r\n");
     QTest::newRow("encoding: latin-1 bytes invalid in utf-8")
         << QByteArray("<p>caf\xE9 \xFC\xDF \x80\x9F \xA0</p>\r\n");
+    QTest::newRow("encoding: windows-1252 euro, quotes and dash")
+        << QByteArray("<p>\x80 \x93x\x94 \x96 \x85</p>\r\n");
+    QTest::newRow("encoding: windows-1252 undefined bytes")
+        << QByteArray("<p>\x81\x8D\x8F\x90\x9D</p>\r\n");
+    QTest::newRow("encoding: declared latin-1, bytes valid in utf-8")
+        << QByteArray("<meta charset=iso-8859-1><p>\xC3\xA9</p>\r\n");
+    QTest::newRow("encoding: declared utf-8, bytes invalid in utf-8")
+        << QByteArray("<meta charset=utf-8><p>caf\xE9</p>\r\n");
+    QTest::newRow("encoding: utf-16 little endian with byte order mark")
+        << QByteArray("\xFF\xFE<\0p\0>\0\xAC\x20\r\0\n\0", 14);
+    QTest::newRow("encoding: utf-16 byte order mark, odd length") << QByteArray("\xFF\xFE<\0p", 5);
     QTest::newRow("encoding: NUL byte inside") << QByteArray("a\0b\r\nc", 6);
     QTest::newRow("end: no final line break") << QByteArray("<html>\r\n</html>");
     QTest::newRow("end: empty file") << QByteArray();

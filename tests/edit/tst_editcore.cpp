@@ -1,15 +1,20 @@
+#include "EncodingFiles.h"
 #include "HtmlDocumentFile.h"
 #include "HtmlTemplate.h"
+#include "LocalFile.h"
 #include "RoundTripFiles.h"
+#include "SmallFileSystem.h"
 #include "TagSearch.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -37,11 +42,22 @@ private Q_SLOTS:
     void saveUnwritable_keepsOldFile_data();
     void saveUnwritable_keepsOldFile();
     void save_replacesFileAndTakesItsPath();
-    void saveLatin1WithNewCharacters_writesUtf8();
+    void saveForeignCharacter_writesOnlyWhenUtf8Chosen();
+    void encodings_showTheirCharacters_data();
+    void encodings_showTheirCharacters();
+    void encodings_keepTheirBytesWhenEdited_data();
+    void encodings_keepTheirBytesWhenEdited();
+    void loadNotARegularFile_refusesAtOnce_data();
+    void loadNotARegularFile_refusesAtOnce();
+    void saveOntoNotARegularFile_leavesItAlone_data();
+    void saveOntoNotARegularFile_leavesItAlone();
+    void saveOnSmallFileSystem_keepsOldFile_data();
+    void saveOnSmallFileSystem_keepsOldFile();
     void untitled_writesSystemEncoding();
     void saveNewDocument_endsEveryLineWithCrLf_data();
     void saveNewDocument_endsEveryLineWithCrLf();
     void save_replacesTheFileOnlyWhenWritten();
+    void save_keepsPermissionsAndLinks();
     void saveInFolderWithoutWriteAccess_writesExistingFileInPlace();
     void writeLines_endsEveryLineWithCrLf_data();
     void writeLines_endsEveryLineWithCrLf();
@@ -146,7 +162,9 @@ void TestEditCore::decode_data()
     QTest::addColumn<bool>("bom");
 
     const auto utf8 = int(HtmlDocumentFile::Encoding::Utf8);
-    const auto latin1 = int(HtmlDocumentFile::Encoding::Latin1);
+    const auto windows1252 = int(HtmlDocumentFile::Encoding::Windows1252);
+    const auto utf16le = int(HtmlDocumentFile::Encoding::Utf16LittleEndian);
+    const auto utf16be = int(HtmlDocumentFile::Encoding::Utf16BigEndian);
     QTest::newRow("ascii") << QByteArray("<p>a</p>") << u"<p>a</p>"_s << utf8 << false;
     QTest::newRow("utf-8 umlaut") << QByteArray("\xC3\xA4") << u"\u00E4"_s << utf8 << false;
     QTest::newRow("utf-8 with byte order mark")
@@ -154,9 +172,35 @@ void TestEditCore::decode_data()
     QTest::newRow("two byte order marks keep the second")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFok") << u"\uFEFFok"_s << utf8 << true;
     QTest::newRow("latin-1 byte invalid in utf-8")
-        << QByteArray("caf\xE9") << u"caf\u00E9"_s << latin1 << false;
+        << QByteArray("caf\xE9") << u"caf\u00E9"_s << windows1252 << false;
     QTest::newRow("byte order mark then invalid bytes")
-        << QByteArray("\xEF\xBB\xBF\xFF") << u"\u00EF\u00BB\u00BF\u00FF"_s << latin1 << false;
+        << QByteArray("\xEF\xBB\xBF\xFF") << u"\u00EF\u00BB\u00BF\u00FF"_s << windows1252 << false;
+    QTest::newRow("windows-1252: 0x80 to 0x9F are its own characters")
+        << QByteArray("\x80\x85\x8A\x91\x92\x93\x94\x96\x97\x99\x9F")
+        << u"\u20AC\u2026\u0160\u2018\u2019\u201C\u201D\u2013\u2014\u2122\u0178"_s << windows1252
+        << false;
+    QTest::newRow("declared: windows-1252 wins over valid utf-8")
+        << QByteArray("<meta charset=windows-1252>\xC3\xA9")
+        << u"<meta charset=windows-1252>\u00C3\u00A9"_s << windows1252 << false;
+    QTest::newRow("declared: latin1 label")
+        << QByteArray("<meta charset='latin1'>\x80") << u"<meta charset='latin1'>\u20AC"_s
+        << windows1252 << false;
+    QTest::newRow("declared: utf8 label over bytes that are utf-8")
+        << QByteArray("<meta charset=utf8>\xC3\xA9") << u"<meta charset=utf8>\u00E9"_s << utf8
+        << false;
+    QTest::newRow("declared: in a comment, not a declaration")
+        << QByteArray("<!-- <meta charset=iso-8859-1> -->\xC3\xA9")
+        << u"<!-- <meta charset=iso-8859-1> -->\u00E9"_s << utf8 << false;
+    QTest::newRow("declared: beyond the first 1024 bytes, not looked at")
+        << QByteArray(1024, ' ') + "<meta charset=iso-8859-1>\xC3\xA9"
+        << QString(1024, u' ') + u"<meta charset=iso-8859-1>\u00E9"_s << utf8 << false;
+    QTest::newRow("byte order mark wins over a declaration")
+        << QByteArray("\xEF\xBB\xBF<meta charset=iso-8859-1>\xC3\xA9")
+        << u"<meta charset=iso-8859-1>\u00E9"_s << utf8 << true;
+    QTest::newRow("utf-16 little endian")
+        << QByteArray("\xFF\xFEo\0k\0", 6) << u"ok"_s << utf16le << true;
+    QTest::newRow("utf-16 big endian")
+        << QByteArray("\xFE\xFF\0o\0k", 6) << u"ok"_s << utf16be << true;
     QTest::newRow("empty") << QByteArray() << QString() << utf8 << false;
 }
 
@@ -295,7 +339,7 @@ void TestEditCore::save_replacesFileAndTakesItsPath()
     QCOMPARE(pathSpy.count(), 1);
 }
 
-void TestEditCore::saveLatin1WithNewCharacters_writesUtf8()
+void TestEditCore::saveForeignCharacter_writesOnlyWhenUtf8Chosen()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"latin.htm"_s);
@@ -303,11 +347,273 @@ void TestEditCore::saveLatin1WithNewCharacters_writesUtf8()
     HtmlDocumentFile file;
     QString text;
     QVERIFY(file.load(path, text));
-    QCOMPARE(file.encoding(), HtmlDocumentFile::Encoding::Latin1);
+    QCOMPARE(file.encoding(), HtmlDocumentFile::Encoding::Windows1252);
 
-    QVERIFY(file.saveAs(path, text + u"\u20AC"_s));
-    QCOMPARE(readAll(path), QByteArray("caf\xC3\xA9\r\n\xE2\x82\xAC"));
+    // Windows-1252 has no arrow: nothing is written, no '?', no silent UTF-8.
+    QString edited = text + u"\u2192"_s;
+    QVERIFY(!file.canEncode(edited));
+    QCOMPARE(file.firstForeignCharacter(edited), U'\u2192');
+    QVERIFY(!file.saveAs(path, edited));
+    QVERIFY2(file.errorString().contains(u"Windows-1252"_s), qPrintable(file.errorString()));
+    QCOMPARE(readAll(path), QByteArray("caf\xE9\r\n"));
+    QCOMPARE(file.encoding(), HtmlDocumentFile::Encoding::Windows1252);
+
+    // Chosen: UTF-8, with a byte order mark as the page declares no charset.
+    QVERIFY(file.saveAsUtf8(path, edited));
+    QCOMPARE(edited, text + u"\u2192"_s);
+    QCOMPARE(readAll(path),
+        QByteArray("\xEF\xBB\xBF"
+                   "caf\xC3\xA9\r\n\xE2\x86\x92"));
     QCOMPARE(file.encoding(), HtmlDocumentFile::Encoding::Utf8);
+    QVERIFY(file.hasByteOrderMark());
+    // From then on it stays UTF-8.
+    QVERIFY(file.saveAs(path, edited + u"\u00E9"_s));
+    QCOMPARE(readAll(path),
+        QByteArray("\xEF\xBB\xBF"
+                   "caf\xC3\xA9\r\n\xE2\x86\x92\xC3\xA9"));
+}
+
+void TestEditCore::encodings_showTheirCharacters_data()
+{
+    addEncodingFiles();
+}
+
+void TestEditCore::encodings_showTheirCharacters()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    QVERIFY(writeBytes(path, bytes));
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(path, text));
+    QCOMPARE(text, shown);
+    // Unedited, it goes back as it came.
+    QVERIFY(file.saveAs(path, text));
+    QCOMPARE(readAll(path), bytes);
+}
+
+void TestEditCore::encodings_keepTheirBytesWhenEdited_data()
+{
+    addEncodingFiles();
+}
+
+void TestEditCore::encodings_keepTheirBytesWhenEdited()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, inside);
+    QFETCH(QByteArray, insideBytes);
+    QFETCH(QString, outside);
+    QFETCH(bool, asks);
+    QFETCH(QByteArray, outsideBytes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    const QString copy = dir.filePath(u"copy.htm"_s);
+    QVERIFY(writeBytes(path, bytes));
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(path, text));
+    const HtmlDocumentFile::Encoding encoding = file.encoding();
+
+    // A character the encoding holds is written in it.
+    QVERIFY(file.canEncode(text + inside));
+    QVERIFY2(file.saveAs(copy, text + inside), qPrintable(file.errorString()));
+    QCOMPARE(readAll(copy), bytes + insideBytes);
+    QCOMPARE(file.encoding(), encoding);
+
+    // One it lacks is refused until UTF-8 is chosen.
+    QString edited = text + outside;
+    QCOMPARE(!file.canEncode(edited), asks);
+    if (asks) {
+        QVERIFY(!file.saveAs(path, edited));
+        QCOMPARE(readAll(path), bytes);
+        QVERIFY2(file.saveAsUtf8(path, edited), qPrintable(file.errorString()));
+        QCOMPARE(file.encoding(), HtmlDocumentFile::Encoding::Utf8);
+        // The declaration in the document changed with the file.
+        QString expected = outsideBytes.startsWith("\xEF\xBB\xBF")
+            ? QString::fromUtf8(outsideBytes.sliced(3))
+            : QString::fromUtf8(outsideBytes);
+        QCOMPARE(edited, expected);
+    } else {
+        QVERIFY2(file.saveAs(path, edited), qPrintable(file.errorString()));
+    }
+    QCOMPARE(readAll(path), outsideBytes);
+}
+
+void TestEditCore::loadNotARegularFile_refusesAtOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("named pipe") << u"fifo"_s << u"It is a named pipe (FIFO), not a regular file."_s;
+    QTest::newRow("link to a named pipe")
+        << u"link"_s << u"It is a named pipe (FIFO), not a regular file."_s;
+    QTest::newRow("device that never ends: /dev/zero")
+        << u"/dev/zero"_s << u"It is a device, not a regular file."_s;
+    QTest::newRow("folder") << u"folder"_s << u"It is a folder, not a file."_s;
+    const qint64 size = HtmlDocumentFile::maxFileSize + 1;
+    QTest::newRow("oversized file")
+        << u"huge"_s
+        << u"It is 64.0 MiB (%1 bytes); files up to 64 MiB can be opened."_s.arg(
+               QLocale().toString(size));
+}
+
+void TestEditCore::loadNotARegularFile_refusesAtOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString good = dir.filePath(u"good.htm"_s);
+    QVERIFY(writeBytes(good, "x\ny\n"));
+    const QString fifo = dir.filePath(u"fifo"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QVERIFY(QFile::link(fifo, dir.filePath(u"link"_s)));
+    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
+    // Sparse: the size costs no room.
+    QFile huge(dir.filePath(u"huge"_s));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(HtmlDocumentFile::maxFileSize + 1));
+    huge.close();
+
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(good, text));
+    QSignalSpy pathSpy(&file, &HtmlDocumentFile::filePathChanged);
+    QString failedText = u"untouched"_s;
+    QVERIFY(!file.load(kind.startsWith(u'/') ? kind : dir.filePath(kind), failedText));
+    QCOMPARE(file.errorString(), message);
+    QCOMPARE(failedText, u"untouched"_s);
+    QCOMPARE(file.filePath(), good);
+    QCOMPARE(pathSpy.count(), 0);
+}
+
+void TestEditCore::saveOntoNotARegularFile_leavesItAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("named pipe") << u"fifo"_s << u"It is a named pipe (FIFO), not a regular file."_s;
+    QTest::newRow("link to a named pipe")
+        << u"link"_s << u"It is a named pipe (FIFO), not a regular file."_s;
+    QTest::newRow("folder") << u"folder"_s << u"It is a folder, not a file."_s;
+}
+
+void TestEditCore::saveOntoNotARegularFile_leavesItAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"fifo"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    QVERIFY(QFile::link(fifo, dir.filePath(u"link"_s)));
+    QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
+    const QStringList before
+        = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+    HtmlDocumentFile file;
+    file.startUntitled();
+    QVERIFY(!file.saveAs(dir.filePath(kind), u"<html>"_s));
+    QCOMPARE(file.errorString(), message);
+    QVERIFY(!file.writeLines(dir.filePath(kind), u"<html>"_s));
+    QCOMPARE(file.filePath(), QString());
+    QCOMPARE(
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+    QVERIFY(QFileInfo(dir.filePath(u"link"_s)).isSymLink());
+}
+
+void TestEditCore::saveOnSmallFileSystem_keepsOldFile_data()
+{
+    QTest::addColumn<bool>("fillBlocks");
+    QTest::addColumn<bool>("fillInodes");
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<int>("newSize");
+    QTest::addColumn<bool>("saved");
+
+    const int larger = 1024 * 1024 + 1;
+    QTest::newRow("writable folder: new text larger than the disk")
+        << false << false << false << false << larger << false;
+    QTest::newRow("writable folder: full disk") << true << false << false << false << 1000 << false;
+    QTest::newRow("read-only folder: new text larger than the free room")
+        << false << false << true << false << larger << false;
+    QTest::newRow("read-only folder: full disk")
+        << true << false << true << false << 400000 << false;
+    QTest::newRow("read-only folder: full disk, shorter text written in place")
+        << true << false << true << false << 1000 << true;
+    QTest::newRow("read-only folder: room enough, written in place")
+        << false << false << true << false << 400000 << true;
+    QTest::newRow("no inode for a temporary file, full disk")
+        << true << true << false << false << 400000 << false;
+    QTest::newRow("no inode for a temporary file: written in place")
+        << false << true << false << false << 400000 << true;
+    QTest::newRow("editor preview file: read-only folder, full disk")
+        << true << false << true << true << 400000 << false;
+}
+
+void TestEditCore::saveOnSmallFileSystem_keepsOldFile()
+{
+    QFETCH(bool, fillBlocks);
+    QFETCH(bool, fillInodes);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(bool, preview);
+    QFETCH(int, newSize);
+    QFETCH(bool, saved);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"small"_s);
+    QVERIFY(QDir(dir.path()).mkdir(u"small"_s));
+    // The page of the report: 300,055 bytes, on a file system of 1 MiB.
+    QByteArray old;
+    for (int i = 0; old.size() < 300055; ++i)
+        old += "<p>line " + QByteArray::number(i) + " of the old page</p>\r\n";
+    old.truncate(300055);
+    const QString newText = QString(newSize, u'n');
+    const QByteArray newBytes = preview ? newText.toUtf8() + "\r\n" : newText.toUtf8();
+
+    const SmallFileSystem::Result result
+        = SmallFileSystem::run(folder, "size=1m,nr_inodes=64", [&]() -> QByteArray {
+              const QString page = QDir(folder).filePath(preview ? u"tmp.tmp"_s : u"page.htm"_s);
+              if (!writeBytes(page, old))
+                  return "cannot write the old page";
+              HtmlDocumentFile file;
+              QString text;
+              if (!file.load(page, text))
+                  return "cannot read the old page: " + file.errorString().toUtf8();
+              if (fillBlocks && !SmallFileSystem::fillBlocks(folder))
+                  return "cannot fill the disk";
+              if (fillInodes && !SmallFileSystem::fillInodes(folder))
+                  return "cannot use up the inodes";
+              if (readOnlyFolder) {
+                  if (::chmod(QFile::encodeName(folder).constData(), 0555) != 0
+                      || !SmallFileSystem::dropPermissionOverride())
+                      return "cannot make the folder read-only";
+                  if (QFile(QDir(folder).filePath(u"probe"_s)).open(QIODevice::WriteOnly))
+                      return "the read-only folder takes new files";
+              }
+              const QStringList before = QDir(folder).entryList(QDir::Files);
+
+              const bool written
+                  = preview ? file.writeLines(page, newText) : file.saveAs(page, newText);
+              if (written != saved)
+                  return "written: " + QByteArray::number(written) + ", "
+                      + file.errorString().toUtf8();
+              if (!saved && file.errorString() != u"No space left on device"_s)
+                  return "error: " + file.errorString().toUtf8();
+              const QByteArray now = readAll(page);
+              if (now != (saved ? newBytes : old))
+                  return "the page holds " + QByteArray::number(now.size()) + " bytes";
+              if (QDir(folder).entryList(QDir::Files) != before)
+                  return "files left behind: "
+                      + QDir(folder).entryList(QDir::Files).join(u' ').toUtf8();
+              return QByteArray();
+          });
+    if (result.outcome == SmallFileSystem::Outcome::Unavailable)
+        QSKIP(qPrintable(u"No file system of its own can be mounted here: "_s
+            + QString::fromUtf8(result.message)));
+    QVERIFY2(result.outcome == SmallFileSystem::Outcome::Passed, result.message.constData());
 }
 
 void TestEditCore::untitled_writesSystemEncoding()
@@ -371,6 +677,30 @@ void TestEditCore::save_replacesTheFileOnlyWhenWritten()
     QVERIFY(file.saveAs(path, u"new\r\n"_s));
     QCOMPARE(readAll(path), QByteArray("new\r\n"));
     QCOMPARE(readAll(link), QByteArray("old\r\n"));
+}
+
+void TestEditCore::save_keepsPermissionsAndLinks()
+{
+    // The new file that takes the old one's place takes its permissions, and a link to the
+    // page stays a link: the file it names is the one replaced.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    const QString link = dir.filePath(u"link.htm"_s);
+    QVERIFY(writeBytes(path, "old\r\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY(QFile::link(path, link));
+
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(link, text));
+    QVERIFY(file.saveAs(link, u"new\r\n"_s));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(path), QByteArray("new\r\n"));
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0640));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        (QStringList { u"link.htm"_s, u"page.htm"_s }));
 }
 
 void TestEditCore::saveInFolderWithoutWriteAccess_writesExistingFileInPlace()

@@ -1,4 +1,5 @@
 #include "../code/GeneratorFixture.h"
+#include "EncodingFiles.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
 #include "HtmlDocumentEditor.h"
@@ -17,9 +18,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -34,6 +37,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QWebEnginePage>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -187,6 +192,10 @@ private Q_SLOTS:
     void saveAsUnwritable_keepsOldFile();
     void openThenSave_roundTrip_data();
     void openThenSave_roundTrip();
+    void encodings_typedCharactersKeepTheEncoding_data();
+    void encodings_typedCharactersKeepTheEncoding();
+    void preview_showsNonAsciiText_data();
+    void preview_showsNonAsciiText();
     void typedLines_useTheFilesLineBreak();
 
     void unsavedEdits_prompt_data();
@@ -567,24 +576,38 @@ void TestEditor::open_loadsFileAndCaption()
 void TestEditor::openUnreadable_keepsDocument_data()
 {
     QTest::addColumn<QString>("relativePath");
-    QTest::newRow("a folder in place of the file") << u"folder.htm"_s;
-    QTest::newRow("path under a missing folder") << u"nowhere/page.htm"_s;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in place of the file") << u"folder.htm"_s << u"folder"_s;
+    QTest::newRow("path under a missing folder")
+        << u"nowhere/page.htm"_s << u"No such file or directory"_s;
+    QTest::newRow("a named pipe") << u"pipe.htm"_s << u"named pipe (FIFO)"_s;
+    QTest::newRow("a device without end") << u"/dev/zero"_s << u"device"_s;
+    QTest::newRow("a file too large to edit")
+        << u"huge.htm"_s
+        << u"(%1 bytes)"_s.arg(QLocale().toString(HtmlDocumentFile::maxFileSize + 1));
 }
 
 void TestEditor::openUnreadable_keepsDocument()
 {
     QFETCH(QString, relativePath);
+    QFETCH(QString, reason);
     EditorFixture f;
     QVERIFY(QDir(f.generators.folder.path()).mkdir(u"folder.htm"_s));
+    QCOMPARE(::mkfifo(QFile::encodeName(f.path(u"pipe.htm"_s)).constData(), 0644), 0);
+    QFile huge(f.path(u"huge.htm"_s));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(HtmlDocumentFile::maxFileSize + 1));
+    huge.close();
     f.editor.editor().insert(u"my edit "_s);
     const QString before = f.text();
     const QString caption = f.editor.windowTitle();
     f.answer = QMessageBox::Discard;
-    f.chosenFiles = { f.path(relativePath) };
+    f.chosenFiles = { relativePath.startsWith(u'/') ? relativePath : f.path(relativePath) };
 
     MessageBoxAnswerer answerer;
     f.editor.openFile();
     QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY2(answerer.texts.first().contains(reason), qPrintable(answerer.texts.first()));
     QVERIFY2(answerer.texts.first().contains(f.editor.documentFile().errorString()),
         qPrintable(answerer.texts.first()));
     QVERIFY(!f.editor.documentFile().errorString().isEmpty());
@@ -629,15 +652,21 @@ void TestEditor::saveAs_writesFileAndCaption()
 void TestEditor::saveAsUnwritable_keepsOldFile_data()
 {
     QTest::addColumn<QString>("relativePath");
-    QTest::newRow("a folder in place of the file") << u"folder.htm"_s;
-    QTest::newRow("path under a missing folder") << u"nowhere/page.htm"_s;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in place of the file") << u"folder.htm"_s << u"folder"_s;
+    QTest::newRow("path under a missing folder")
+        << u"nowhere/page.htm"_s << u"No such file or directory"_s;
+    QTest::newRow("a named pipe in place of the file") << u"pipe.htm"_s << u"named pipe (FIFO)"_s;
 }
 
 void TestEditor::saveAsUnwritable_keepsOldFile()
 {
     QFETCH(QString, relativePath);
+    QFETCH(QString, reason);
     EditorFixture f;
     QVERIFY(QDir(f.generators.folder.path()).mkdir(u"folder.htm"_s));
+    const QByteArray pipe = QFile::encodeName(f.path(u"pipe.htm"_s));
+    QCOMPARE(::mkfifo(pipe.constData(), 0644), 0);
     const QString old = f.path(u"old.htm"_s);
     QVERIFY(writeBytes(old, "old page\r\n"));
     f.chosenFiles = { old };
@@ -650,9 +679,13 @@ void TestEditor::saveAsUnwritable_keepsOldFile()
     QVERIFY(!f.editor.saveAs());
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(answerer.texts.first().contains(f.editor.documentFile().errorString()));
+    QVERIFY2(answerer.texts.first().contains(reason), qPrintable(answerer.texts.first()));
     QCOMPARE(answerer.titles.first(), u"Tarnix WYSIWYG Quendrel"_s);
     QCOMPARE(readAll(old), QByteArray("old page\r\n"));
     QVERIFY(QFileInfo(f.path(u"folder.htm"_s)).isDir());
+    struct stat status = {};
+    QCOMPARE(::stat(pipe.constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
     QCOMPARE(f.editor.windowTitle(), caption);
     QCOMPARE(f.text(), u"new old page\r\n"_s);
     QVERIFY(f.editor.isDocumentModified());
@@ -681,6 +714,139 @@ void TestEditor::openThenSave_roundTrip()
     QVERIFY(f.editor.saveAs());
     QCOMPARE(readAll(source), bytes);
     QCOMPARE(f.prompts, 0);
+}
+
+void TestEditor::encodings_typedCharactersKeepTheEncoding_data()
+{
+    addEncodingFiles();
+}
+
+void TestEditor::encodings_typedCharactersKeepTheEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    QFETCH(QString, inside);
+    QFETCH(QByteArray, insideBytes);
+    QFETCH(QString, outside);
+    QFETCH(bool, asks);
+    QFETCH(QByteArray, outsideBytes);
+    EditorFixture f;
+    HtmlDocumentEditor &editor = f.editor.editor();
+    const QString source = f.path(u"source.htm"_s);
+    const QString copy = f.path(u"copy.htm"_s);
+    QVERIFY(writeBytes(source, bytes));
+    const auto typeAtEnd = [&editor](const QString &text) {
+        editor.setFocus();
+        editor.SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+        if (text.size() == 1) {
+            QTest::sendKeyEvent(QTest::Click, &editor, Qt::Key_unknown, text, Qt::NoModifier);
+        } else {
+            // Characters beyond one UTF-16 unit come from an input method.
+            QInputMethodEvent event;
+            event.setCommitString(text);
+            QApplication::sendEvent(&editor, &event);
+        }
+    };
+
+    f.chosenFiles = { source, copy };
+    f.editor.openFile();
+    QCOMPARE(f.text(), shown);
+    typeAtEnd(inside);
+    QCOMPARE(f.text(), shown + inside);
+    {
+        MessageBoxAnswerer none;
+        QVERIFY(f.editor.saveAs());
+        QCOMPARE(none.texts, QStringList());
+    }
+    QCOMPARE(readAll(copy), bytes + insideBytes);
+
+    f.chosenFiles = { source, source, source };
+    f.editor.openFile();
+    typeAtEnd(outside);
+    if (asks) {
+        MessageBoxAnswerer cancel(QMessageBox::Cancel);
+        QVERIFY(!f.editor.saveAs());
+        QCOMPARE(cancel.texts.size(), 1);
+        QVERIFY2(cancel.texts.first().contains(u"UTF-8"_s), qPrintable(cancel.texts.first()));
+        QVERIFY(cancel.texts.first().contains(outside));
+        QCOMPARE(cancel.icons.first(), QMessageBox::Question);
+        QCOMPARE(readAll(source), bytes);
+        QVERIFY(f.editor.isDocumentModified());
+    } else {
+        f.chosenFiles.removeFirst();
+    }
+    {
+        MessageBoxAnswerer agree(QMessageBox::Save);
+        QVERIFY(f.editor.saveAs());
+        QCOMPARE(agree.texts.size(), asks ? 1 : 0);
+    }
+    QCOMPARE(readAll(source), outsideBytes);
+    // The page shows the charset it now declares, and is saved.
+    const QByteArray withoutMark
+        = outsideBytes.startsWith("\xEF\xBB\xBF") ? outsideBytes.sliced(3) : outsideBytes;
+    if (asks)
+        QCOMPARE(f.text(), QString::fromUtf8(withoutMark));
+    QVERIFY(!f.editor.isDocumentModified());
+    QCOMPARE(f.prompts, 0);
+}
+
+void TestEditor::preview_showsNonAsciiText_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+
+    const QString words = u"Caf\u00E9 \u2013 \u201Cx\u201D \u20AC"_s;
+    QTest::newRow("new page") << QByteArray() << words << words;
+    QTest::newRow("windows-1252 page")
+        << QByteArray("<html><body>Caf\xE9 \x96 \x93x\x94 \x80</body></html>") << QString()
+        << words;
+    QTest::newRow("page declaring latin-1")
+        << QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                      "charset=iso-8859-1\"></head><body>Caf\xE9 \x96 \x93x\x94 \x80</body></html>")
+        << QString() << words;
+    QTest::newRow("windows-1252 page with a character it lacks")
+        << QByteArray("<html><body>Caf\xE9 \x96 \x93x\x94 \x80 </body></html>") << u"\u2192"_s
+        << words + u" \u2192"_s;
+}
+
+void TestEditor::preview_showsNonAsciiText()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    EditorFixture f;
+    QTemporaryDir current;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+    HtmlDocumentEditor &editor = f.editor.editor();
+    if (!file.isEmpty()) {
+        const QString path = f.path(u"page.htm"_s);
+        QVERIFY(writeBytes(path, file));
+        f.chosenFiles = { path };
+        f.editor.openFile();
+    }
+    if (!typed.isEmpty()) {
+        const TagMatch body = TagSearch::find(f.text(), u"</body>"_s);
+        QVERIFY(body.found);
+        editor.selectTextRange(body.start, body.start);
+        editor.replaceSelectedText(typed);
+    }
+
+    QSignalSpy loaded(&f.editor.previewView(), &QWebEngineView::loadFinished);
+    f.editor.tabs().setCurrentIndex(TForm4::previewTab);
+    QDir::setCurrent(previous);
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(loaded.first().first().toBool());
+    QString text;
+    bool answered = false;
+    f.editor.previewView().page()->runJavaScript(
+        u"document.body.innerText"_s, [&](const QVariant &value) {
+            text = value.toString();
+            answered = true;
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QCOMPARE(text.trimmed(), shown);
 }
 
 void TestEditor::typedLines_useTheFilesLineBreak()

@@ -2,6 +2,7 @@
 #include "LineText.h"
 #include "PreviewBrowser.h"
 #include "ScrollbarCssStyles.h"
+#include "SmallFileSystem.h"
 #include "StyleDocument.h"
 #include "TestFiles.h"
 
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void burstOfChanges_writesOnceWithLastBytes();
     void noChange_writesNothing();
     void unwritableProgramFolder_fallsBackToUserCache();
+    void previewOnFullDisk_keepsLastPreviewWhole();
+    void previewOntoNamedPipe_fallsBackWithoutBlocking();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -229,6 +233,62 @@ void TestStyleDocument::unwritableProgramFolder_fallsBackToUserCache()
     QCOMPARE(m_browser.navigations, QStringList { fallback });
     QCOMPARE(readAll(fallback), LineText::toLocal8Bit(m_document->Memo2().text()));
     QVERIFY(readAll(fallback).contains("<head>fresh</head>"));
+    QVERIFY(QFile::remove(fallback));
+}
+
+void TestStyleDocument::previewOnFullDisk_keepsLastPreviewWhole()
+{
+    // The program's folder lets no file be added, the preview file is writable, and the disk is
+    // full: the last preview stays as it was, and the new one goes to the user's cache.
+    const QString folder = m_folder->filePath(u"program"_s);
+    QVERIFY(QDir(m_folder->path()).mkdir(u"program"_s));
+    const SmallFileSystem::Result result
+        = SmallFileSystem::run(folder, "size=256k,nr_inodes=64", [&folder]() -> QByteArray {
+              StyleDocument document(folder);
+              document.head().setText(u"<head>last</head>"_s);
+              document.flushPreview();
+              const QString path = document.previewPath();
+              const QByteArray last = readAll(path);
+              if (!last.contains("<head>last</head>"))
+                  return "no first preview";
+              if (!SmallFileSystem::fillBlocks(folder)
+                  || ::chmod(QFile::encodeName(folder).constData(), 0555) != 0
+                  || !SmallFileSystem::dropPermissionOverride())
+                  return "cannot fill the disk";
+
+              document.head().setText(u"<head>"_s + QString(64 * 1024, u'n') + u"</head>"_s);
+              document.flushPreview();
+              const QString fallback = document.lastWrittenPath();
+              const bool movedAside = fallback != path && readAll(fallback).contains("nnnn");
+              QFile::remove(fallback);
+              if (readAll(path) != last)
+                  return "the last preview now holds " + QByteArray::number(readAll(path).size())
+                      + " bytes";
+              if (!movedAside)
+                  return "the new preview went to " + fallback.toUtf8();
+              return QByteArray();
+          });
+    if (result.outcome == SmallFileSystem::Outcome::Unavailable)
+        QSKIP(qPrintable(u"No file system of its own can be mounted here: "_s
+            + QString::fromUtf8(result.message)));
+    QVERIFY2(result.outcome == SmallFileSystem::Outcome::Passed, result.message.constData());
+}
+
+void TestStyleDocument::previewOntoNamedPipe_fallsBackWithoutBlocking()
+{
+    // Something not a file where the preview belongs is left alone.
+    const QByteArray pipe = QFile::encodeName(m_document->previewPath());
+    QCOMPARE(::mkfifo(pipe.constData(), 0644), 0);
+    m_document->head().setText(u"<head>fresh</head>"_s);
+    m_document->flushPreview();
+
+    struct stat status = {};
+    QCOMPARE(::stat(pipe.constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
+    const QString fallback = m_document->lastWrittenPath();
+    QVERIFY(fallback != m_document->previewPath());
+    QVERIFY(readAll(fallback).contains("<head>fresh</head>"));
+    QCOMPARE(m_browser.navigations, QStringList { fallback });
     QVERIFY(QFile::remove(fallback));
 }
 

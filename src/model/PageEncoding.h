@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// How the bytes of an HTML page become text and back, read the way browsers read a local page:
+// a byte order mark wins, then the charset the page declares near its start, then UTF-8 where
+// the bytes are valid UTF-8, else Windows-1252. Every file decodes to a text that encodes back
+// to the same bytes, so an unedited page is written back byte for byte.
+namespace PageEncoding {
+
+enum class Encoding {
+    System, // the system's 8-bit encoding, in which new pages and the preview files are written
+    Utf8,
+    Utf16LittleEndian,
+    Utf16BigEndian,
+    Windows1252, // also what pages declaring ISO-8859-1 or US-ASCII really are
+};
+
+// How far into a page browsers look for a declared charset.
+inline constexpr qsizetype declarationWindow = 1024;
+
+// A charset a page declares with <meta charset=...> or <meta http-equiv="Content-Type"
+// content="...; charset=...">: where its label stands, and the label itself.
+struct Declaration
+{
+    qsizetype start = -1;
+    qsizetype end = -1;
+    QString label;
+
+    bool found() const { return start >= 0; }
+};
+
+// Every declaration within the first declarationWindow characters, in order.
+QList<Declaration> findDeclarations(QStringView text);
+// The first declaration within the first declarationWindow bytes or characters.
+Declaration findDeclaration(QByteArrayView bytes);
+Declaration findDeclaration(QStringView text);
+
+// Maps a declared label as browsers map it; nothing for labels of other encodings.
+std::optional<Encoding> encodingForLabel(QStringView label);
+
+struct Decoded
+{
+    QString text;
+    Encoding encoding = Encoding::Utf8;
+    bool byteOrderMark = false;
+    // A declared label this unit cannot decode; the bytes were read by the rules after it.
+    QString foreignLabel;
+};
+
+Decoded decode(QByteArrayView bytes);
+
+// True when every character of text has bytes in the encoding.
+bool canEncode(QStringView text, Encoding encoding);
+// The first character of text the encoding cannot hold, or 0.
+char32_t firstForeignCharacter(QStringView text, Encoding encoding);
+// The bytes of text in the encoding, with a byte order mark if asked. Characters the encoding
+// cannot hold must not be there (see canEncode); they are written as UTF-8, never as '?'.
+QByteArray encode(QStringView text, Encoding encoding, bool byteOrderMark = false);
+
+QString decodeWindows1252(QByteArrayView bytes);
+
+// The charset browsers are to be told for a page's bytes: what decode() finds, or, where the
+// page declares a charset outside this unit's reach, empty so that its own declaration rules.
+QByteArray charsetName(QByteArrayView bytes);
+QByteArray charsetName(Encoding encoding);
+// A short name for messages, such as "Windows-1252".
+QString displayName(Encoding encoding);
+
+// text with its declared charset, if it declares one, changed to "utf-8".
+QString declareUtf8(const QString &text);
+
+} // namespace PageEncoding
