@@ -1,4 +1,5 @@
 #include "BlinkerEffect.h"
+#include "DesignChecks.h"
 #include "ModernScrollbarCode.h"
 
 #include <QFile>
@@ -68,6 +69,9 @@ private Q_SLOTS:
     void blinker_readsItsFieldsAsTheClassicPageDoes();
     void blinker_writesNothingBelowTwoColours();
     void contrastAndFlash_followWcag();
+    void designChecks_warnBelowThreeToOne_data();
+    void designChecks_warnBelowThreeToOne();
+    void designChecks_warnOfFlashes();
 };
 
 void tst_ModernCode::derivedColors_matchTheSharedTable_data()
@@ -287,6 +291,61 @@ void tst_ModernCode::contrastAndFlash_followWcag()
     QVERIFY(!ModernScrollbarCode::flashes(0xC0C0C0, 0xC8C8C8));
     // Both light: the darker is above 0.8, no flash however far apart.
     QVERIFY(!ModernScrollbarCode::flashes(0xFFFFFF, 0xE8E8E8));
+}
+
+void tst_ModernCode::designChecks_warnBelowThreeToOne_data()
+{
+    QTest::addColumn<ScrollbarPartColors>("colors");
+    QTest::addColumn<bool>("thumbWarning");
+    QTest::addColumn<bool>("arrowWarning");
+    // Gray's checker track (B0B0B0) is close to its face; its black arrow stands out.
+    QTest::newRow("standard 3D gray: thumb")
+        << ModernScrollbarCode::standard3DColors(clGray) << true << false;
+    QTest::newRow("flat style defaults: red on silver")
+        << ModernScrollbarCode::flatStyleColors(clRed, clSilver, clWhite, clWhite) << true << false;
+    QTest::newRow("black thumb on white track, white arrow on black")
+        << ModernScrollbarCode::flatStyleColors(clBlack, clWhite, clGray, clWhite) << false
+        << false;
+    QTest::newRow("arrow as the face")
+        << ModernScrollbarCode::flatStyleColors(clNavy, clWhite, clGray, clNavy) << false << true;
+}
+
+void tst_ModernCode::designChecks_warnBelowThreeToOne()
+{
+    QFETCH(ScrollbarPartColors, colors);
+    QFETCH(bool, thumbWarning);
+    QFETCH(bool, arrowWarning);
+    const QStringList warnings = DesignChecks::contrastWarnings(colors);
+    const auto mentions = [&](const QString &what) {
+        return std::any_of(warnings.begin(), warnings.end(),
+            [&](const QString &warning) { return warning.startsWith(what); });
+    };
+    QCOMPARE(mentions(u"Thumb against track"_s), thumbWarning);
+    QCOMPARE(mentions(u"Arrows against button face"_s), arrowWarning);
+    QCOMPARE(warnings.size(), int(thumbWarning) + int(arrowWarning));
+}
+
+void tst_ModernCode::designChecks_warnOfFlashes()
+{
+    const auto blinker = [](const QString &interval, BlinkerColors colors) {
+        return DesignChecks::blinkerWarnings(
+            *ModernScrollbarCode::blinkerSettings(u"2"_s, interval, colors));
+    };
+    QCOMPARE(blinker(u"100"_s, blinkerColors({ clBlack, clWhite })).size(), 1);
+    QVERIFY(blinker(u"100"_s, blinkerColors({ clBlack, clWhite })).first().contains(u"2.3.1"_s));
+    QVERIFY(blinker(u"500"_s, blinkerColors({ clBlack, clWhite })).isEmpty());
+    QVERIFY(blinker(u"100"_s, blinkerColors({ clSilver, 0xC8C8C8 })).isEmpty());
+
+    const auto fader = [](const char *delay, const char *start, const char *range,
+                           const char *step) {
+        return DesignChecks::faderWarnings(
+            *ModernScrollbarCode::faderSettings(QString::fromLatin1(delay),
+                QString::fromLatin1(start), QString::fromLatin1(range), QString::fromLatin1(step)));
+    };
+    QVERIFY2(fader("13", "2000050", "70", "1").isEmpty(), "\"Default Blue\" fades gently");
+    QCOMPARE(fader("10", "0", "16777215", "16777215").size(), 1); // black, white, black...
+    QCOMPARE(fader("1", "0", "2", "1").size(), 0); // three near-black colours
+    QVERIFY(DesignChecks::endlessMotionWarning().contains(u"2.2.2"_s));
 }
 
 QTEST_GUILESS_MAIN(tst_ModernCode)
