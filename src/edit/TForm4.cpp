@@ -305,6 +305,9 @@ void TForm4::showEvent(QShowEvent *event)
     m_bodyField->setCursorPosition(0);
     // What the last showing left behind was settled when the window closed.
     startNewDocument();
+    // The viewer's modern code may have come or gone since the last showing.
+    m_insertModernButton->setEnabled(
+        m_insertHeadButton->isEnabled() && !m_viewer.modernCodeText().isEmpty());
 }
 
 void TForm4::hideEvent(QHideEvent *event)
