@@ -186,7 +186,7 @@ QString TForm3::modernEnginesText()
 QWidget *TForm3::buildModernPage()
 {
     auto *page = new QWidget(this);
-    auto *engines = new QLabel(modernEnginesText(), page);
+    auto *engines = new QLabel(modernEnginesText() + u"\n"_s + classicEnginesText(), page);
     engines->setTextFormat(Qt::PlainText);
     engines->setWordWrap(true);
     auto *where = new QLabel(
