@@ -88,6 +88,7 @@ private Q_SLOTS:
     void chromium_drawsEveryPart_data();
     void chromium_drawsEveryPart();
     void chromium_stepsTheScripts();
+    void chromium_reducedMotion_showsTheFirstColour();
     void chromium_consoleIsClean();
     void firefox_coloursThumbAndTrack_data();
     void firefox_coloursThumbAndTrack();
@@ -106,6 +107,7 @@ private:
     QTemporaryDir m_dir;
     QList<Case> m_cases;
     QImage m_chromium;
+    QImage m_stillChromium;
     QString m_chromiumLog;
     QImage m_firefox;
 };
@@ -142,6 +144,12 @@ void tst_Engines::addCases()
         ModernScrollbarCode::advanced3DColors(
             clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon));
 
+    both(u"standard 3D: clNone, written as the classic code does"_s,
+        ModernScrollbarCode::standard3D(clNone), ModernScrollbarCode::standard3DColors(clNone));
+    both(u"standard 3D: clDefault, written as the classic code does"_s,
+        ModernScrollbarCode::standard3D(clDefault),
+        ModernScrollbarCode::standard3DColors(clDefault));
+
     std::array<TColor, 12> blinker;
     blinker.fill(clSilver);
     blinker[0] = clRed;
@@ -150,6 +158,21 @@ void tst_Engines::addCases()
     m_cases << Case { u"blinker: red, blue, 1000 ms"_s,
         ModernScrollbarCode::blinker(u"2"_s, u"1000"_s, blinker), Mode::Quirks,
         ModernScrollbarCode::derivedColors(0x0000FF) };
+    // 41 ticks a round, as the classic script counts: all twelve slots (the hidden ones
+    // silver), then ticks that change nothing; at the screenshot it keeps slot 12's silver.
+    m_cases << Case { u"blinker: count 40, every 50 ms"_s,
+        ModernScrollbarCode::blinker(u"40"_s, u"50"_s, blinker), Mode::Quirks,
+        ModernScrollbarCode::derivedColors(0xC0C0C0) };
+    // Emptied fields: count 2, the minimum interval, raised to 334 ms as black and white flash.
+    std::array<TColor, 12> flashing = blinker;
+    flashing[0] = clBlack;
+    flashing[1] = clWhite;
+    m_cases << Case { u"blinker: emptied fields, black and white"_s,
+        ModernScrollbarCode::blinker(QString(), QString(), flashing), Mode::Quirks,
+        ModernScrollbarCode::derivedColors(0x000000) };
+    m_cases << Case { u"fader: all fields 0"_s,
+        ModernScrollbarCode::fader(u"0"_s, u"0"_s, u"0"_s, u"0"_s), Mode::Standards,
+        ModernScrollbarCode::derivedColors(0x000000) };
     // Steps of 0x10 every 100 ms from 0x800000.
     m_cases << Case { u"fader: 100 ms steps of 16"_s,
         ModernScrollbarCode::fader(u"100"_s, u"8388608"_s, u"100000"_s, u"16"_s), Mode::Quirks,
@@ -201,19 +224,31 @@ void tst_Engines::initTestCase()
 
     const QString chromium = findBrowser({ u"chromium"_s, u"chromium-browser"_s });
     QVERIFY2(!chromium.isEmpty(), "chromium is missing: ./build.sh installs it");
-    QStringList args { u"--headless"_s, u"--disable-gpu"_s, u"--no-first-run"_s,
-        u"--user-data-dir="_s + m_dir.filePath(u"chromium-profile"_s), u"--window-size="_s + size,
-        u"--virtual-time-budget=%1"_s.arg(virtualTime), u"--enable-logging=stderr"_s, u"--v=0"_s,
-        u"--screenshot="_s + m_dir.filePath(u"chromium.png"_s), url };
-    // Chromium's sandbox cannot run as root (CI runs the tests as root).
-    if (runningAsRoot())
-        args.prepend(u"--no-sandbox"_s);
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(chromium, args);
-    QVERIFY2(process.waitForFinished(120000), "chromium did not finish");
-    m_chromiumLog = QString::fromLocal8Bit(process.readAllStandardError());
-    QVERIFY2(m_chromium.load(m_dir.filePath(u"chromium.png"_s)), qPrintable(m_chromiumLog));
+    const auto runChromium = [&](const QString &name, const QStringList &extra, QImage &shot) {
+        QStringList args { u"--headless"_s, u"--disable-gpu"_s, u"--no-first-run"_s,
+            u"--user-data-dir="_s + m_dir.filePath(name + u"-profile"_s),
+            u"--window-size="_s + size, u"--virtual-time-budget=%1"_s.arg(virtualTime),
+            u"--enable-logging=stderr"_s, u"--v=0"_s,
+            u"--screenshot="_s + m_dir.filePath(name + u".png"_s) };
+        args << extra << url;
+        // Chromium's sandbox cannot run as root (CI runs the tests as root).
+        if (runningAsRoot())
+            args.prepend(u"--no-sandbox"_s);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(chromium, args);
+        if (!process.waitForFinished(120000))
+            return u"chromium did not finish"_s;
+        const QString log = QString::fromLocal8Bit(process.readAllStandardError());
+        m_chromiumLog += log;
+        return shot.load(m_dir.filePath(name + u".png"_s)) ? QString() : log;
+    };
+    QString failure = runChromium(u"chromium"_s, {}, m_chromium);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // A second start, for visitors who ask for reduced motion.
+    failure = runChromium(
+        u"chromium-reduced-motion"_s, { u"--force-prefers-reduced-motion"_s }, m_stillChromium);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     const QString firefox = findBrowser({ u"firefox-esr"_s, u"firefox"_s });
     QVERIFY2(!firefox.isEmpty(), "firefox-esr is missing: ./build.sh installs it");
@@ -346,6 +381,40 @@ void tst_Engines::chromium_stepsTheScripts()
         qPrintable(hex(face)));
     mismatch = barMismatch(m_chromium, frame, ModernScrollbarCode::derivedColors(face));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+
+    // Odd settings give running code: the long round keeps its last colour, the fields at
+    // 0 keep black, and emptied Blinker fields alternate black and white (every 334 ms).
+    for (const QString &name : { u"blinker: count 40, every 50 ms"_s, u"fader: all fields 0"_s }) {
+        const int index = indexOf(name);
+        QVERIFY(index >= 0);
+        mismatch = barMismatch(m_chromium, cell(index), m_cases[index].colors);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(name + u": "_s + mismatch));
+    }
+    const int emptied = indexOf(u"blinker: emptied fields, black and white"_s);
+    const QRect emptiedFrame = cell(emptied);
+    const WebRgb emptiedFace
+        = at(m_chromium, emptiedFrame.right() + 1 - bar + 3, emptiedFrame.top() + 3);
+    QVERIFY2(emptiedFace == 0x000000 || emptiedFace == 0xFFFFFF, qPrintable(hex(emptiedFace)));
+    mismatch
+        = barMismatch(m_chromium, emptiedFrame, ModernScrollbarCode::derivedColors(emptiedFace));
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void tst_Engines::chromium_reducedMotion_showsTheFirstColour()
+{
+    // The scripts do not start: each bar keeps the colour the style sheet gives it.
+    for (const QString &name :
+        { u"blinker: red, blue, 1000 ms"_s, u"fader: 100 ms steps of 16"_s }) {
+        const int index = indexOf(name);
+        QVERIFY(index >= 0);
+        const WebRgb first = name.startsWith(u"blinker"_s) ? 0xFF0000 : 0x800000;
+        const QString mismatch
+            = barMismatch(m_stillChromium, cell(index), ModernScrollbarCode::derivedColors(first));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(name + u": "_s + mismatch));
+    }
+    // The style sheets are the same for everyone.
+    const int gray = indexOf(u"standard 3D: page default gray (standards)"_s);
+    QVERIFY(barMismatch(m_stillChromium, cell(gray), m_cases[gray].colors).isEmpty());
 }
 
 void tst_Engines::chromium_consoleIsClean()
