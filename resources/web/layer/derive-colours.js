@@ -1,6 +1,7 @@
     // ---- Derived colours ----------------------------------------------------------------
-    // Shared by the preview layer and the exported scripts that animate a base colour; the
-    // program's own derivation is checked against the same table of cases.
+    // The part colours of a classic bar from one base colour. The designer's preview and the
+    // scripts that animate a base colour share this unit; it is checked against one table of
+    // cases together with the designer's own derivation.
 
     function toHls(colour) {
         const r = ((colour >> 16) & 255) / 255, g = ((colour >> 8) & 255) / 255, b = (colour & 255) / 255;
