@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -72,7 +73,7 @@ QString findBrowser(const QStringList &names)
 
 bool runningAsRoot()
 {
-    return qEnvironmentVariable("USER") == u"root"_s || QDir::homePath() == u"/root"_s;
+    return ::geteuid() == 0;
 }
 
 } // namespace
