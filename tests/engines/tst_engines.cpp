@@ -93,6 +93,7 @@ private Q_SLOTS:
     void chromium_consoleIsClean();
     void firefox_coloursThumbAndTrack_data();
     void firefox_coloursThumbAndTrack();
+    void firefox_runsTheScripts();
 
 private:
     void addCases();
@@ -454,6 +455,41 @@ void tst_Engines::firefox_coloursThumbAndTrack()
                        .arg(hex(colors.face))
                        .arg(track)
                        .arg(hex(colors.trackTone()))));
+}
+
+void tst_Engines::firefox_runsTheScripts()
+{
+    // Firefox shoots at once after the load: the scripts have made their first step, which the
+    // Fader takes on DOMContentLoaded past its start colour (the style sheet's own). The thumb
+    // and the track wear that base colour and the track tone derived from it.
+    struct Effect
+    {
+        const char *name;
+        QList<WebRgb> bases;
+    };
+    QList<WebRgb> faderSteps;
+    for (int k = 1; k <= 20; ++k)
+        faderSteps << WebRgb(0x800000 + 16 * k);
+    for (const Effect &effect : { Effect { "blinker: red, blue, 1000 ms", { 0xFF0000, 0x0000FF } },
+             Effect { "fader: 100 ms steps of 16", faderSteps } }) {
+        const int index = indexOf(QString::fromLatin1(effect.name));
+        QVERIFY(index >= 0);
+        const QRect frame = cell(index);
+        const int x = frame.right() + 1 - bar / 2;
+        bool found = false;
+        for (const WebRgb base : effect.bases) {
+            const ScrollbarPartColors colors = ModernScrollbarCode::derivedColors(base);
+            int thumb = 0;
+            int track = 0;
+            for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+                const WebRgb pixel = at(m_firefox, x, y);
+                thumb += pixel == colors.face;
+                track += pixel == colors.trackTone();
+            }
+            found = found || (thumb >= 8 && track >= 40);
+        }
+        QVERIFY2(found, effect.name);
+    }
 }
 
 QTEST_MAIN(tst_Engines)
