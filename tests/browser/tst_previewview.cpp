@@ -449,12 +449,12 @@ void tst_PreviewView::derivedColors_matchTheSharedTable()
         expected << parts.join(u' ');
     }
     QVERIFY(loadPreview());
-    const QVariant result = evaluateInLayer(u"[%1].map(function (base) { "
-                                            "const d = layer.deriveColours(base); "
-                                            "return [d.face, d['3dlight'], d.highlight, d.shadow, "
-                                            "d.darkshadow, d.arrow, layer.checkerTone(d.face, "
-                                            "d.highlight)].map(layer.hex).join(' ').replace(/#/g, ''); })"_s
-            .arg(bases.join(u", "_s)));
+    const QVariant result = evaluateInLayer(
+        u"[%1].map(function (base) { "
+        "const d = layer.deriveColours(base); "
+        "return [d.face, d['3dlight'], d.highlight, d.shadow, "
+        "d.darkshadow, d.arrow, layer.checkerTone(d.face, "
+        "d.highlight)].map(layer.hex).join(' ').replace(/#/g, ''); })"_s.arg(bases.join(u", "_s)));
     const QStringList actual = result.toStringList();
     QCOMPARE(actual.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
@@ -475,6 +475,7 @@ void tst_PreviewView::modernCode_withoutLayer_drawsAsClassicWithLayer()
 {
     QFETCH(QString, mode);
     QString modern;
+    TColor face = clTeal;
     if (mode == u"standard3d") {
         ColorValueInput overall(clTeal);
         ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
@@ -483,6 +484,7 @@ void tst_PreviewView::modernCode_withoutLayer_drawsAsClassicWithLayer()
         ColorValueInput color(clNavy), track(clYellow), border(clAqua), arrow(clLime);
         ScrollbarCssStyles::flatStyleGenerate(*m_document, { color, track, border, arrow });
         modern = ModernScrollbarCode::flatStyle(clNavy, clYellow, clAqua, clLime);
+        face = clNavy;
     } else {
         std::array<ColorValueInput, 7> in { ColorValueInput(clCream), ColorValueInput(clPurple),
             ColorValueInput(clYellow), ColorValueInput(clBlue), ColorValueInput(clFuchsia),
@@ -491,12 +493,12 @@ void tst_PreviewView::modernCode_withoutLayer_drawsAsClassicWithLayer()
             *m_document, { in[0], in[1], in[2], in[3], in[4], in[5], in[6] });
         modern = ModernScrollbarCode::advanced3D(
             clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon);
+        face = clCream;
     }
     QVERIFY(loadPreview());
     // Wait for the layer's first frame: the face is no longer the engine's own bar.
-    QTRY_VERIFY_WITH_TIMEOUT(pixel(barLeft + 3, 3) == QColor::fromRgb(ModernScrollbarCode::rgbOf(
-                                 mode == u"standard3d" ? clTeal : mode == u"flat" ? clNavy : clCream)),
-        10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pixel(barLeft + 3, 3) == QColor::fromRgb(ModernScrollbarCode::rgbOf(face)), 10000);
     const QImage classic
         = grab().copy(barLeft, 0, 16, viewHeight).convertToFormat(QImage::Format_RGB32);
 
@@ -511,16 +513,19 @@ void tst_PreviewView::modernCode_withoutLayer_drawsAsClassicWithLayer()
     const QString path = m_dir->filePath(u"modern.html"_s);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write((u"<html><head>"_s + modern + u"</head>"_s + m_document->body().text()
-        + u"</body></html>"_s).toUtf8());
+    file.write((
+        u"<html><head>"_s + modern + u"</head>"_s + m_document->body().text() + u"</body></html>"_s)
+                   .toUtf8());
     file.close();
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
     view.load(QUrl::fromLocalFile(path));
     QVERIFY(loaded.wait(20000));
     QString difference;
     const auto same = [&] {
-        const QImage modernBar = view.grab().toImage().copy(barLeft, 0, 16, viewHeight).convertToFormat(
-            QImage::Format_RGB32);
+        const QImage modernBar = view.grab()
+                                     .toImage()
+                                     .copy(barLeft, 0, 16, viewHeight)
+                                     .convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < classic.height(); ++y) {
             for (int x = 0; x < classic.width(); ++x) {
                 if (modernBar.pixel(x, y) != classic.pixel(x, y)) {
