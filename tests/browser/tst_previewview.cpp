@@ -506,7 +506,8 @@ void tst_PreviewView::modernCode_withoutLayer_drawsAsClassicWithLayer()
     QWebEngineProfile profile;
     QVERIFY(profile.scripts()->find(PreviewCompatibilityLayer::scriptName()).isEmpty());
     QWebEngineView view;
-    view.setPage(new QWebEnginePage(&profile, &view));
+    auto *page = new ConsolePage(&profile, &view);
+    view.setPage(page);
     view.resize(viewWidth, viewHeight);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -538,6 +539,7 @@ void tst_PreviewView::modernCode_withoutLayer_drawsAsClassicWithLayer()
         return true;
     };
     QTRY_VERIFY2_WITH_TIMEOUT(same(), qPrintable(difference), 10000);
+    QVERIFY2(page->errors.isEmpty(), qPrintable(page->errors.join(u'\n')));
 }
 
 void tst_PreviewView::colorValues_data()
