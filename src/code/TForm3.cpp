@@ -283,7 +283,8 @@ void TForm3::runShowSequence()
 
     const QString modern = m_modernSource ? m_modernSource() : QString();
     m_modernPane->setText(modern.isEmpty()
-            ? u"<!-- The classic code of these settings is empty: no modern code either. -->"_s
+            ? u"<!-- No modern code for these settings: a Fader field is empty or the Blinker has "
+              u"fewer than two colours. -->"_s
             : modern);
     m_hasModernCode = !modern.isEmpty();
     m_copyModernButton->setEnabled(m_hasModernCode);
