@@ -11,6 +11,7 @@ packages=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqscintilla2-qt6-dev libgl-dev
     xvfb xauth fonts-dejavu-core
+    chromium firefox-esr
 )
 
 missing=()

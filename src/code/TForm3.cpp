@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +65,9 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
     , m_copyBodyButton(new QPushButton(u"Copy to Clipboard"_s, this))
     , m_openEditorButton(new QPushButton(u"Open Internal HTML Editor"_s, this))
     , m_closeButton(new QPushButton(u"Close"_s, this))
+    , m_codeTabs(new QTabWidget(this))
+    , m_modernPane(new HeadCodePane(this))
+    , m_copyModernButton(new QPushButton(u"Copy Modern Code"_s, this))
 {
     setWindowTitle(u"Source Code Viewer"_s);
     setWindowFlags(
@@ -127,18 +131,29 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
     right->addWidget(m_copyBodyButton);
     right->addSpacing(50);
 
-    auto *content = new QHBoxLayout;
+    // The classic code as the sketch shows it, and beside it the modern code for the same
+    // design.
+    auto *classicPage = new QWidget(this);
+    classicPage->setAutoFillBackground(false);
+    auto *content = new QHBoxLayout(classicPage);
+    content->setContentsMargins(4, 4, 4, 4);
     content->setSpacing(10);
     content->addLayout(left, 1);
     content->addLayout(right);
+    m_codeTabs->addTab(classicPage, u"Classic code"_s);
+    m_codeTabs->setTabToolTip(0, classicEnginesText());
+    m_codeTabs->addTab(buildModernPage(), u"Modern code"_s);
+    m_codeTabs->setTabToolTip(1, modernEnginesText());
+    m_codeTabs->setDocumentMode(true);
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(m_closeButton);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 8);
-    layout->addLayout(content, 1);
+    layout->setContentsMargins(8, 2, 8, 8);
+    layout->setSpacing(4);
+    layout->addWidget(m_codeTabs, 1);
     layout->addLayout(bottom);
 
     m_openEditorButton->setAutoDefault(false);
@@ -151,6 +166,62 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     resize(637, 440);
+}
+
+QString TForm3::classicEnginesText()
+{
+    return u"Classic code works only in the old browsers it was written for, which know the "
+           u"scrollbar-*-color properties and document.all. Chrome, Edge, Opera, Firefox and "
+           u"Safari today ignore it: the preview shows it through a compatibility layer."_s;
+}
+
+QString TForm3::modernEnginesText()
+{
+    return u"Modern code works in today's browsers: the full classic look in Chrome, Edge, "
+           u"Opera and other Chromium browsers and in Safari; thumb and track colours in "
+           u"Firefox (and Safari 26.2 and later). The old browsers of the classic code ignore "
+           u"it."_s;
+}
+
+QWidget *TForm3::buildModernPage()
+{
+    auto *page = new QWidget(this);
+    auto *engines = new QLabel(modernEnginesText() + u"\n"_s + classicEnginesText(), page);
+    engines->setTextFormat(Qt::PlainText);
+    engines->setWordWrap(true);
+    auto *where = new QLabel(
+        u"Put this code between <head> and </head>. Nothing goes into the <body> tag."_s, page);
+    where->setTextFormat(Qt::PlainText);
+    where->setWordWrap(true);
+    m_modernPane->setAccessibleName(u"Modern code"_s);
+    m_copyModernButton->setAutoDefault(false);
+    HintText::apply(*m_copyModernButton, u"Copy the modern code to clipboard"_s);
+    connect(m_copyModernButton, &QPushButton::clicked, this, &TForm3::copyModernCode);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(where, 1);
+    buttons->addWidget(m_copyModernButton);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(engines);
+    layout->addWidget(m_modernPane, 1);
+    layout->addLayout(buttons);
+    return page;
+}
+
+void TForm3::setModernCodeSource(std::function<QString()> source)
+{
+    m_modernSource = std::move(source);
+}
+
+QString TForm3::modernCodeText() const
+{
+    return m_hasModernCode ? m_modernPane->text() : QString();
+}
+
+void TForm3::copyModernCode()
+{
+    QGuiApplication::clipboard()->setText(m_modernPane->text());
 }
 
 QString TForm3::headCodeText() const
@@ -209,6 +280,14 @@ void TForm3::runShowSequence()
     lines.first().clear();
     lines.last().clear();
     m_headPane->setPaneLines(lines);
+
+    const QString modern = m_modernSource ? m_modernSource() : QString();
+    m_modernPane->setText(modern.isEmpty()
+            ? u"<!-- No modern code for these settings: a Fader field is empty or the Blinker has "
+              u"fewer than two colours. -->"_s
+            : modern);
+    m_hasModernCode = !modern.isEmpty();
+    m_copyModernButton->setEnabled(m_hasModernCode);
 }
 
 void TForm3::setBodyPartEnabled(bool enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QDialog>
 #include <QList>
 
@@ -9,6 +10,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class StyleDocument;
 class TJvAppearingLabel;
 
@@ -25,6 +27,19 @@ public:
 
     QString headCodeText() const;
     QString bodyAttributeText() const;
+
+    // The code for today's browsers beside the classic code, asked for on every show; an
+    // empty text means there is none for these settings.
+    void setModernCodeSource(std::function<QString()> source);
+    QString modernCodeText() const;
+    HeadCodePane &modernCodePane() { return *m_modernPane; }
+    QPushButton &copyModernButton() { return *m_copyModernButton; }
+    QTabWidget &codeTabs() { return *m_codeTabs; }
+    void copyModernCode();
+
+    // Which browsers each kind of code works in, in plain words.
+    static QString classicEnginesText();
+    static QString modernEnginesText();
 
     HeadCodePane &headCodePane() { return *m_headPane; }
     QLineEdit &bodyAttributeField() { return *m_bodyField; }
@@ -49,6 +64,7 @@ protected:
 
 private:
     void runShowSequence();
+    QWidget *buildModernPage();
     void setBodyPartEnabled(bool enabled);
 
     StyleDocument &m_document;
@@ -65,4 +81,9 @@ private:
     QPushButton *m_copyBodyButton;
     QPushButton *m_openEditorButton;
     QPushButton *m_closeButton;
+    QTabWidget *m_codeTabs;
+    HeadCodePane *m_modernPane;
+    QPushButton *m_copyModernButton;
+    std::function<QString()> m_modernSource;
+    bool m_hasModernCode = false;
 };

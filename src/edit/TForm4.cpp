@@ -81,6 +81,7 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     , m_insertHeadButton(new QPushButton(u"Insert ..."_s, this))
     , m_insertBodyButton(new QPushButton(u"Insert ..."_s, this))
     , m_closeButton(new QPushButton(u"Close"_s, this))
+    , m_insertModernButton(new QPushButton(u"Insert modern code"_s, this))
 {
     setWindowTitle(u"Internal HTML Editor"_s);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -150,6 +151,14 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
         this));
     right->addLayout(bodyRow);
     right->addLayout(bodyInsertRow);
+    right->addSpacing(12);
+    // The code for today's browsers, from the viewer's other tab: it belongs in <head> and
+    // needs nothing in the body tag.
+    m_insertModernButton->setAutoDefault(false);
+    HintText::apply(*m_insertModernButton,
+        u"Insert the modern code (for Chromium browsers, Safari and Firefox)\r\n"
+        u"where the cursor is placed, between <head> and </head>"_s);
+    right->addWidget(m_insertModernButton);
     right->addStretch(1);
 
     auto *content = new QHBoxLayout;
@@ -177,6 +186,7 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
         [this] { navigate(TagSearch::goInsideBody); });
     connect(m_insertHeadButton, &QPushButton::clicked, this, &TForm4::insertHeadCode);
     connect(m_insertBodyButton, &QPushButton::clicked, this, &TForm4::insertBodyAttribute);
+    connect(m_insertModernButton, &QPushButton::clicked, this, &TForm4::insertModernCode);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_tabs, &QTabWidget::currentChanged, this, &TForm4::tabChanged);
     connect(m_editor, &HtmlDocumentEditor::clicked, this, [this] { setInsertEnabled(true); });
@@ -309,6 +319,9 @@ void TForm4::showEvent(QShowEvent *event)
     m_bodyField->setCursorPosition(0);
     // What the last showing left behind was settled when the window closed.
     startNewDocument();
+    // The viewer's modern code may have come or gone since the last showing.
+    m_insertModernButton->setEnabled(
+        m_insertHeadButton->isEnabled() && !m_viewer.modernCodeText().isEmpty());
 }
 
 void TForm4::hideEvent(QHideEvent *event)
@@ -546,6 +559,7 @@ void TForm4::setInsertEnabled(bool enabled)
 {
     m_insertHeadButton->setEnabled(enabled);
     m_insertBodyButton->setEnabled(enabled);
+    m_insertModernButton->setEnabled(enabled && !m_viewer.modernCodeText().isEmpty());
 }
 
 void TForm4::navigate(const TagCommand &command)
@@ -569,6 +583,16 @@ void TForm4::insertHeadCode()
 {
     m_editor->beginUndoAction();
     m_editor->replaceSelectedText(m_headPane->linesText());
+    m_editor->endUndoAction();
+    m_editor->setFocus();
+}
+
+void TForm4::insertModernCode()
+{
+    if (m_viewer.modernCodeText().isEmpty())
+        return;
+    m_editor->beginUndoAction();
+    m_editor->replaceSelectedText(m_viewer.modernCodeText());
     m_editor->endUndoAction();
     m_editor->setFocus();
 }

@@ -48,6 +48,8 @@ public:
     void navigate(const TagCommand &command);
     void insertHeadCode();
     void insertBodyAttribute();
+    // The viewer's modern code, at the caret.
+    void insertModernCode();
 
     // The two dialogs as openFile() and saveAs() run them.
     QFileDialog *createOpenDialog();
@@ -71,6 +73,7 @@ public:
     QList<QPushButton *> navigationButtons() const;
     QPushButton &insertHeadButton() { return *m_insertHeadButton; }
     QPushButton &insertBodyButton() { return *m_insertBodyButton; }
+    QPushButton &insertModernButton() { return *m_insertModernButton; }
     QPushButton &closeButton() { return *m_closeButton; }
 
     static QString previewFileName();
@@ -134,4 +137,5 @@ private:
     QPushButton *m_insertHeadButton;
     QPushButton *m_insertBodyButton;
     QPushButton *m_closeButton;
+    QPushButton *m_insertModernButton;
 };

@@ -1,7 +1,10 @@
 #include "TForm1.h"
 
 #include "BlinkerPage.h"
+#include "DesignChecks.h"
 #include "FaderPage.h"
+#include "ModernPreviewView.h"
+#include "ModernScrollbarCode.h"
 #include "PreviewView.h"
 #include "QtColors.h"
 #include "ScrollbarCssStyles.h"
@@ -17,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,7 +28,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -284,13 +290,237 @@ QWidget *TForm1::buildPreviewPanel()
     grid->addWidget(viewCode, line, 0, 1, 2);
     connect(viewCode, &QPushButton::clicked, this, &TForm1::viewCodeRequested);
 
+    // The classic view with the compatibility layer, or the modern code as today's engines
+    // show it.
+    m_previewStack = new QStackedWidget(panel);
+    m_previewStack->addWidget(m_previewView);
+    m_modernView = new ModernPreviewView(m_previewStack);
+    m_modernView->setObjectName(u"ModernPreview"_s);
+    m_modernView->setAccessibleName(u"Modern code preview"_s);
+    m_previewStack->addWidget(m_modernView);
+
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
     layout->addWidget(caption);
-    layout->addWidget(m_previewView, 1);
+    layout->addWidget(m_previewStack, 1);
+    layout->addWidget(buildModernTools(panel));
     layout->addWidget(colors);
     return panel;
+}
+
+QWidget *TForm1::buildModernTools(QWidget *parent)
+{
+    auto *tools = new QFrame(parent);
+    tools->setObjectName(u"ModernTools"_s);
+    m_modernPreviewBox = new QCheckBox(u"Modern code, layer off"_s, tools);
+    m_modernPreviewBox->setObjectName(u"ModernPreviewBox"_s);
+    m_modernPreviewBox->setToolTip(
+        u"Show the modern code as Chrome, Edge and other Chromium browsers show it, without "
+        u"the compatibility layer.\r\nClassic code works only in old browsers; the classic view "
+        u"shows it through the layer."_s);
+    m_pauseBox = new QCheckBox(u"Pause effects"_s, tools);
+    m_pauseBox->setObjectName(u"PauseEffects"_s);
+    m_pauseBox->setToolTip(u"Hold the Fader and Blinker in the preview"_s);
+    QPushButton *open = makeButton(u"Open in browser"_s, u"OpenInBrowser"_s, tools);
+    open->setToolTip(u"Open the previewed page in the desktop's default browser"_s);
+    m_checksLabel = new QLabel(tools);
+    m_checksLabel->setObjectName(u"DesignChecks"_s);
+    m_checksLabel->setTextFormat(Qt::PlainText);
+    m_checksLabel->setWordWrap(true);
+    m_checksLabel->setAccessibleName(u"Design checks"_s);
+    QPalette warning = m_checksLabel->palette();
+    warning.setColor(QPalette::WindowText, QColor(0x99, 0x33, 0x00));
+    m_checksLabel->setPalette(warning);
+
+    m_classicPause = new EffectPause(m_previewView);
+    m_modernPause = new EffectPause(m_modernView);
+    connect(m_modernPreviewBox, &QCheckBox::toggled, this, &TForm1::setModernPreview);
+    connect(m_pauseBox, &QCheckBox::toggled, this, [this](bool paused) {
+        m_classicPause->setPaused(paused);
+        m_modernPause->setPaused(paused);
+    });
+    connect(open, &QPushButton::clicked, this, &TForm1::openInBrowser);
+    connect(&m_document.head(), &CodeSlot::changed, this, &TForm1::scheduleDesignUpdate);
+    connect(&m_document.body(), &CodeSlot::changed, this, &TForm1::scheduleDesignUpdate);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_modernPreviewBox);
+    row->addWidget(m_pauseBox);
+    row->addStretch(1);
+    row->addWidget(open);
+    auto *layout = new QVBoxLayout(tools);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(row);
+    layout->addWidget(m_checksLabel);
+    return tools;
+}
+
+QString TForm1::modernCode()
+{
+    if (!m_lastCodeGenerator)
+        return QString();
+    std::vector<TColor> colors;
+    for (const auto &input : m_rows) {
+        if (input->definition().generator == *m_lastCodeGenerator)
+            colors.push_back(input->colorValue());
+    }
+    switch (*m_lastCodeGenerator) {
+    case Generator::Standard3D:
+        return ModernScrollbarCode::standard3D(colors.at(0));
+    case Generator::FlatStyle:
+        return ModernScrollbarCode::flatStyle(
+            colors.at(0), colors.at(1), colors.at(2), colors.at(3));
+    case Generator::Advanced3D:
+        return ModernScrollbarCode::advanced3D(colors.at(0), colors.at(1), colors.at(2),
+            colors.at(3), colors.at(4), colors.at(5), colors.at(6));
+    case Generator::Fader:
+        return ModernScrollbarCode::fader(m_faderPage->fieldText(FaderField::Delay),
+            m_faderPage->fieldText(FaderField::Start), m_faderPage->fieldText(FaderField::Range),
+            m_faderPage->fieldText(FaderField::Step));
+    case Generator::Blinker:
+        return ModernScrollbarCode::blinker(
+            m_blinkerPage->countText(), m_blinkerPage->intervalText(), blinkerColors());
+    case Generator::PreviewColors:
+        break;
+    }
+    return QString();
+}
+
+std::array<TColor, 12> TForm1::blinkerColors() const
+{
+    std::array<TColor, 12> colors {};
+    for (int slot = 1; slot <= BlinkerEffect::slotCount; ++slot)
+        colors.at(std::size_t(slot - 1)) = m_blinkerPage->slotRow(slot).colorValue();
+    return colors;
+}
+
+QStringList TForm1::designWarnings()
+{
+    if (!m_lastCodeGenerator)
+        return {};
+    std::vector<TColor> c;
+    for (const auto &input : m_rows) {
+        if (input->definition().generator == *m_lastCodeGenerator)
+            c.push_back(input->colorValue());
+    }
+    switch (*m_lastCodeGenerator) {
+    case Generator::Standard3D:
+        return DesignChecks::contrastWarnings(ModernScrollbarCode::standard3DColors(c.at(0)));
+    case Generator::FlatStyle:
+        return DesignChecks::contrastWarnings(
+            ModernScrollbarCode::flatStyleColors(c.at(0), c.at(1), c.at(2), c.at(3)));
+    case Generator::Advanced3D:
+        return DesignChecks::contrastWarnings(ModernScrollbarCode::advanced3DColors(
+            c.at(0), c.at(1), c.at(2), c.at(3), c.at(4), c.at(5), c.at(6)));
+    case Generator::Fader: {
+        const auto settings = ModernScrollbarCode::faderSettings(
+            m_faderPage->fieldText(FaderField::Delay), m_faderPage->fieldText(FaderField::Start),
+            m_faderPage->fieldText(FaderField::Range), m_faderPage->fieldText(FaderField::Step));
+        if (!settings)
+            return {};
+        QStringList warnings = DesignChecks::faderWarnings(*settings);
+        warnings << DesignChecks::endlessMotionWarning();
+        return warnings;
+    }
+    case Generator::Blinker: {
+        const auto settings = ModernScrollbarCode::blinkerSettings(
+            m_blinkerPage->countText(), m_blinkerPage->intervalText(), blinkerColors());
+        if (!settings)
+            return {};
+        QStringList warnings = DesignChecks::contrastWarnings(
+            ModernScrollbarCode::derivedColors(settings->colors.first()));
+        warnings << DesignChecks::blinkerWarnings(*settings);
+        warnings << DesignChecks::endlessMotionWarning();
+        return warnings;
+    }
+    case Generator::PreviewColors:
+        break;
+    }
+    return {};
+}
+
+// The page the modern preview and "Open in browser" show: the modern code in a standards-mode
+// page around the preview's body, without the classic onload call (the modern scripts start
+// themselves).
+QByteArray TForm1::modernDocument()
+{
+    QString body = m_document.body().text();
+    for (const QString &classic :
+        { u"<body onload=\"fader()\">"_s, u"<body onload=\"blinker()\">"_s }) {
+        if (body.startsWith(classic))
+            body = u"<body>"_s + body.mid(classic.size());
+    }
+    return (u"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Preview</title>\r\n"_s + modernCode()
+        + u"</head>\r\n"_s + body + u"</body>\r\n</html>\r\n"_s)
+        .toUtf8();
+}
+
+QString TForm1::previewCopyPath(const QString &name) const
+{
+    return m_previewFolder.isValid() ? m_previewFolder.filePath(name) : QString();
+}
+
+void TForm1::scheduleDesignUpdate()
+{
+    if (m_designUpdatePending || m_destroying)
+        return;
+    m_designUpdatePending = true;
+    QTimer::singleShot(0, this, &TForm1::updateDesignSide);
+}
+
+void TForm1::updateDesignSide()
+{
+    m_designUpdatePending = false;
+    if (m_destroying)
+        return;
+    const QStringList warnings = designWarnings();
+    m_checksLabel->setText(warnings.join(u'\n'));
+    m_checksLabel->setVisible(!warnings.isEmpty());
+    if (m_modernPreviewBox->isChecked())
+        m_modernView->showDocument(previewCopyPath(u"modern-preview.html"_s), modernDocument());
+}
+
+void TForm1::setModernPreview(bool modern)
+{
+    m_previewStack->setCurrentWidget(
+        modern ? static_cast<QWidget *>(m_modernView) : static_cast<QWidget *>(m_previewView));
+    if (modern)
+        m_modernView->showDocument(previewCopyPath(u"modern-preview.html"_s), modernDocument());
+}
+
+bool TForm1::modernPreviewShown() const
+{
+    return m_modernPreviewBox->isChecked();
+}
+
+void TForm1::openInBrowser()
+{
+    // A copy with an .html name, which the desktop hands to its browser (the preview file's
+    // own name is not one).
+    const bool modern = m_modernPreviewBox->isChecked();
+    const QString path
+        = previewCopyPath(modern ? u"modern-preview.html"_s : u"classic-preview.html"_s);
+    QFile file(path);
+    if (!modern)
+        m_document.flushPreview();
+    const QByteArray document = modern ? modernDocument() : m_document.Memo2().text().toLocal8Bit();
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)
+        || file.write(document) != document.size()) {
+        QMessageBox::warning(this, windowTitle(),
+            u"The page could not be written for the browser: %1"_s.arg(file.errorString()));
+        return;
+    }
+    file.close();
+    m_openedInBrowser = QUrl::fromLocalFile(path);
+    const bool opened
+        = m_openUrl ? m_openUrl(m_openedInBrowser) : QDesktopServices::openUrl(m_openedInBrowser);
+    if (!opened) {
+        QMessageBox::warning(this, windowTitle(),
+            u"No browser could be started for %1."_s.arg(QDir::toNativeSeparators(path)));
+    }
 }
 
 QWidget *TForm1::buildHintsStrip()

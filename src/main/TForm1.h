@@ -3,16 +3,24 @@
 #include "ColorRows.h"
 #include "StyleDocument.h"
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 #include <vector>
 
 class BlinkerPage;
+class EffectPause;
 class FaderPage;
+class ModernPreviewView;
 class PreviewView;
 class QCheckBox;
+class QLabel;
+class QStackedWidget;
 class QTabWidget;
 class TJvColorDialog;
 
@@ -45,6 +53,22 @@ public:
     // The page generators and the preview colours, as the inputs run them.
     void runGenerator(Generator generator);
 
+    // The code for today's browsers of the design whose classic code is in head; empty where
+    // the classic generator writes none.
+    QString modernCode();
+    // The contrast and motion warnings of that design, as the designer shows them.
+    QStringList designWarnings();
+    QLabel *designChecksLabel() const { return m_checksLabel; }
+    ModernPreviewView *modernPreviewView() const { return m_modernView; }
+    QCheckBox *modernPreviewBox() const { return m_modernPreviewBox; }
+    QCheckBox *pauseEffectsBox() const { return m_pauseBox; }
+    bool modernPreviewShown() const;
+    // "Open in browser": the previewed page, as a copy the desktop's browser can open.
+    void openInBrowser();
+    QUrl openedInBrowser() const { return m_openedInBrowser; }
+    // Tests replace the desktop's URL handler (QDesktopServices::openUrl).
+    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_openUrl = std::move(opener); }
+
 Q_SIGNALS:
     void viewCodeRequested();
     void aboutRequested();
@@ -61,6 +85,7 @@ private:
     QWidget *buildBanner();
     QWidget *buildColorPage(Generator generator, const QString &boxCaption, QWidget *boxText);
     QWidget *buildPreviewPanel();
+    QWidget *buildModernTools(QWidget *parent);
     QWidget *buildHintsStrip();
     QWidget *buildBottomBar();
     ColorRow &addColorRow(const ColorRowDefinition &definition, QWidget *parent);
@@ -71,6 +96,12 @@ private:
     void focusMoved(QWidget *old, QWidget *now);
     void setHintsShown(bool shown);
     void openHelp();
+    std::array<TColor, 12> blinkerColors() const;
+    QByteArray modernDocument();
+    QString previewCopyPath(const QString &name) const;
+    void scheduleDesignUpdate();
+    void updateDesignSide();
+    void setModernPreview(bool modern);
 
     static Generator pageGenerator(int pageIndex);
 
@@ -93,4 +124,17 @@ private:
     bool m_hintsShown = true;
     bool m_shownOnce = false;
     bool m_destroying = false;
+
+    QStackedWidget *m_previewStack = nullptr;
+    ModernPreviewView *m_modernView = nullptr;
+    QCheckBox *m_modernPreviewBox = nullptr;
+    QCheckBox *m_pauseBox = nullptr;
+    QLabel *m_checksLabel = nullptr;
+    EffectPause *m_classicPause = nullptr;
+    EffectPause *m_modernPause = nullptr;
+    bool m_designUpdatePending = false;
+    // The copies of the previewed page for the modern view and the browser.
+    QTemporaryDir m_previewFolder;
+    QUrl m_openedInBrowser;
+    std::function<bool(const QUrl &)> m_openUrl;
 };

@@ -2,6 +2,7 @@
 #include "ColorInput.h"
 #include "FaderEffect.h"
 #include "FakePages.h"
+#include "ModernScrollbarCode.h"
 #include "PreviewCompatibilityLayer.h"
 #include "PreviewSchemeHandler.h"
 #include "PreviewView.h"
@@ -12,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -20,6 +24,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
@@ -96,6 +102,9 @@ private Q_SLOTS:
     void upButton_pressedGoesFlat();
     void derivedColors_data();
     void derivedColors();
+    void derivedColors_matchTheSharedTable();
+    void modernCode_withoutLayer_drawsAsClassicWithLayer_data();
+    void modernCode_withoutLayer_drawsAsClassicWithLayer();
     void colorValues_data();
     void colorValues();
     void fader_stepsTheBarColourOverTime();
@@ -420,6 +429,119 @@ void tst_PreviewView::derivedColors()
         u"(function () { const d = layer.deriveColours(0x%1); return [d.face, d['3dlight'], "
         "d.highlight, d.shadow, d.darkshadow, d.arrow].map(layer.hex); })()"_s.arg(base));
     QCOMPARE(result.toStringList(), QStringList { u"#"_s + base } + expected);
+}
+
+void tst_PreviewView::derivedColors_matchTheSharedTable()
+{
+    // The same table the program's own derivation is checked against.
+    QFile file(QStringLiteral(QUENDREL_TEST_DATA "/derived-colours.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray cases
+        = QJsonDocument::fromJson(file.readAll()).object().value(u"cases"_s).toArray();
+    QVERIFY(cases.size() >= 6);
+    QStringList bases;
+    QStringList expected;
+    for (const QJsonValue &value : cases) {
+        const QJsonObject row = value.toObject();
+        bases << u"0x"_s + row.value(u"base"_s).toString();
+        QStringList parts;
+        for (const QString &part : { u"base"_s, u"3dlight"_s, u"highlight"_s, u"shadow"_s,
+                 u"darkshadow"_s, u"arrow"_s, u"checker"_s })
+            parts << row.value(part).toString().toLower();
+        expected << parts.join(u' ');
+    }
+    QVERIFY(loadPreview());
+    const QVariant result = evaluateInLayer(
+        u"[%1].map(function (base) { "
+        "const d = layer.deriveColours(base); "
+        "return [d.face, d['3dlight'], d.highlight, d.shadow, "
+        "d.darkshadow, d.arrow, layer.checkerTone(d.face, "
+        "d.highlight)].map(layer.hex).join(' ').replace(/#/g, ''); })"_s.arg(bases.join(u", "_s)));
+    const QStringList actual = result.toStringList();
+    QCOMPARE(actual.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(actual[i], expected[i]);
+}
+
+// The modern export in this engine without the layer draws the same bar, pixel for pixel, as
+// the classic code with the layer.
+void tst_PreviewView::modernCode_withoutLayer_drawsAsClassicWithLayer_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("standard 3D") << u"standard3d"_s;
+    QTest::newRow("flat style") << u"flat"_s;
+    QTest::newRow("advanced 3D") << u"advanced3d"_s;
+}
+
+void tst_PreviewView::modernCode_withoutLayer_drawsAsClassicWithLayer()
+{
+    QFETCH(QString, mode);
+    QString modern;
+    TColor face = clTeal;
+    if (mode == u"standard3d") {
+        ColorValueInput overall(clTeal);
+        ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
+        modern = ModernScrollbarCode::standard3D(clTeal);
+    } else if (mode == u"flat") {
+        ColorValueInput color(clNavy), track(clYellow), border(clAqua), arrow(clLime);
+        ScrollbarCssStyles::flatStyleGenerate(*m_document, { color, track, border, arrow });
+        modern = ModernScrollbarCode::flatStyle(clNavy, clYellow, clAqua, clLime);
+        face = clNavy;
+    } else {
+        std::array<ColorValueInput, 7> in { ColorValueInput(clCream), ColorValueInput(clPurple),
+            ColorValueInput(clYellow), ColorValueInput(clBlue), ColorValueInput(clFuchsia),
+            ColorValueInput(clTeal), ColorValueInput(clMaroon) };
+        ScrollbarCssStyles::advanced3DGenerate(
+            *m_document, { in[0], in[1], in[2], in[3], in[4], in[5], in[6] });
+        modern = ModernScrollbarCode::advanced3D(
+            clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon);
+        face = clCream;
+    }
+    QVERIFY(loadPreview());
+    // Wait for the layer's first frame: the face is no longer the engine's own bar.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pixel(barLeft + 3, 3) == QColor::fromRgb(ModernScrollbarCode::rgbOf(face)), 10000);
+    const QImage classic
+        = grab().copy(barLeft, 0, 16, viewHeight).convertToFormat(QImage::Format_RGB32);
+
+    // A profile of its own: no layer there.
+    QWebEngineProfile profile;
+    QVERIFY(profile.scripts()->find(PreviewCompatibilityLayer::scriptName()).isEmpty());
+    QWebEngineView view;
+    auto *page = new ConsolePage(&profile, &view);
+    view.setPage(page);
+    view.resize(viewWidth, viewHeight);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QString path = m_dir->filePath(u"modern.html"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write((
+        u"<html><head>"_s + modern + u"</head>"_s + m_document->body().text() + u"</body></html>"_s)
+                   .toUtf8());
+    file.close();
+    QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+    view.load(QUrl::fromLocalFile(path));
+    QVERIFY(loaded.wait(20000));
+    QString difference;
+    const auto same = [&] {
+        const QImage modernBar = view.grab()
+                                     .toImage()
+                                     .copy(barLeft, 0, 16, viewHeight)
+                                     .convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < classic.height(); ++y) {
+            for (int x = 0; x < classic.width(); ++x) {
+                if (modernBar.pixel(x, y) != classic.pixel(x, y)) {
+                    difference = u"(%1, %2): modern %3, classic %4"_s.arg(x).arg(y).arg(
+                        modernBar.pixelColor(x, y).name(), classic.pixelColor(x, y).name());
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(same(), qPrintable(difference), 10000);
+    QVERIFY2(page->errors.isEmpty(), qPrintable(page->errors.join(u'\n')));
 }
 
 void tst_PreviewView::colorValues_data()

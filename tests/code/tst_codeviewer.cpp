@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <Qsci/qscilexerjavascript.h>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextDocumentFragment>
 
@@ -41,6 +42,7 @@ class TestCodeViewer : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void modernTab_showsAndCopiesTheModernCode();
     void showSequence_data();
     void showSequence();
     void showSequence_runsOnEveryShow();
@@ -206,6 +208,40 @@ void TestCodeViewer::copyHeadCode()
 
     QTest::mouseClick(&viewer.copyHeadButton(), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+}
+
+void TestCodeViewer::modernTab_showsAndCopiesTheModernCode()
+{
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Blinker);
+    TForm3 viewer(fixture.document);
+    QString modern = u"<style>\r\n</style>\r\n"_s;
+    viewer.setModernCodeSource([&] { return modern; });
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    // The classic code comes first, as before; the modern code is one tab away.
+    QCOMPARE(viewer.codeTabs().currentIndex(), 0);
+    QCOMPARE(viewer.codeTabs().tabText(0), u"Classic code"_s);
+    QCOMPARE(viewer.codeTabs().tabText(1), u"Modern code"_s);
+    QVERIFY(viewer.codeTabs().tabToolTip(1).contains(u"Firefox"_s));
+    QCOMPARE(viewer.modernCodeText(), modern);
+    QCOMPARE(viewer.modernCodePane().text(), modern);
+
+    viewer.codeTabs().setCurrentIndex(1);
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    QTest::mouseClick(&viewer.copyModernButton(), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), modern);
+    const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS");
+    if (!shots.isEmpty())
+        QVERIFY(viewer.grab().save(shots + u"/code-viewer-modern.png"_s));
+
+    // No modern code: the pane says so and there is nothing to copy.
+    modern.clear();
+    viewer.hide();
+    viewer.show();
+    QVERIFY(viewer.modernCodeText().isEmpty());
+    QVERIFY(!viewer.copyModernButton().isEnabled());
+    QVERIFY(!viewer.modernCodePane().text().isEmpty());
 }
 
 void TestCodeViewer::copyBodyAttribute()

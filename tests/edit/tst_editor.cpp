@@ -4,6 +4,7 @@
 #include "HintText.h"
 #include "HtmlDocumentEditor.h"
 #include "LineText.h"
+#include "ModernScrollbarCode.h"
 #include "PreviewView.h"
 #include "RoundTripFiles.h"
 #include "TagSearch.h"
@@ -164,6 +165,7 @@ class TestEditor : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void insertModern_putsTheViewersModernCodeAtTheCaret();
     void initTestCase();
 
     void newDocument_standard3D();
@@ -442,6 +444,36 @@ void TestEditor::navigateThenInsertHead()
     // One undo takes the whole insertion back.
     f.editor.editor().undo();
     QCOMPARE(f.text(), before);
+}
+
+void TestEditor::insertModern_putsTheViewersModernCodeAtTheCaret()
+{
+    GeneratorFixture generators;
+    generators.generate(Mode::Standard3D);
+    TForm3 viewer(generators.document);
+    QString modern = ModernScrollbarCode::standard3D(clGray);
+    viewer.setModernCodeSource([&] { return modern; });
+    viewer.show();
+    TForm4 editor(viewer);
+    editor.show();
+    const QString before = editor.editor().documentText();
+    QVERIFY(editor.insertModernButton().isEnabled());
+
+    editor.navigate(TagSearch::goBeforeHeadEnd);
+    QTest::mouseClick(&editor.insertModernButton(), Qt::LeftButton);
+    const QString after = editor.editor().documentText();
+    QCOMPARE(after.size(), before.size() + modern.size());
+    QVERIFY(after.contains(modern + u"</head>"_s));
+    editor.editor().undo();
+    QCOMPARE(editor.editor().documentText(), before);
+
+    // Settings without classic code have no modern code either: nothing to insert.
+    modern.clear();
+    viewer.hide();
+    viewer.show();
+    editor.hide();
+    editor.show();
+    QVERIFY(!editor.insertModernButton().isEnabled());
 }
 
 void TestEditor::insertBody_replacesSelection()

@@ -1,4 +1,6 @@
 #include "ModalDriver.h"
+#include "ModernPreviewView.h"
+#include "ModernScrollbarCode.h"
 #include "PreviewView.h"
 #include "QtColors.h"
 #include "TForm1.h"
@@ -108,6 +110,11 @@ private Q_SLOTS:
     void help_missingFileIsReported();
     void help_opensDocumentFromWorkingFolder();
     void frameButtons_emitRequests();
+    void modernCode_followsTheCodeInHead();
+    void designChecks_warnWithoutBlocking();
+    void modernPreview_showsTheModernCodeWithoutTheLayer();
+    void openInBrowser_opensACopyOfThePreviewedPage();
+    void pauseEffects_holdsTheTimers();
 
 private:
     void showForm();
@@ -940,6 +947,155 @@ void TestDesigner::frameButtons_emitRequests()
     QTest::mouseClick(named<QPushButton>(u"Close"_s), Qt::LeftButton);
     QCOMPARE(closed.count(), 1);
     QVERIFY(!m_form->isVisible());
+}
+
+void TestDesigner::modernCode_followsTheCodeInHead()
+{
+    showForm();
+    QCOMPARE(m_form->modernCode(), ModernScrollbarCode::standard3D(clGray));
+    clickTab(TForm1::FlatStylePage);
+    QCOMPARE(
+        m_form->modernCode(), ModernScrollbarCode::flatStyle(clRed, clSilver, clWhite, clWhite));
+    clickTab(TForm1::BlinkerPageIndex);
+    std::array<TColor, 12> silver;
+    silver.fill(clSilver);
+    QCOMPARE(m_form->modernCode(), ModernScrollbarCode::blinker(u"2"_s, u"255"_s, silver));
+    // Fader fields start at 0: the classic script is written, and so is the modern one.
+    clickTab(TForm1::FaderPageIndex);
+    QCOMPARE(m_form->modernCode(), ModernScrollbarCode::fader(u"0"_s, u"0"_s, u"0"_s, u"0"_s));
+}
+
+void TestDesigner::designChecks_warnWithoutBlocking()
+{
+    showForm();
+    settle();
+    QLabel *checks = m_form->designChecksLabel();
+    QVERIFY(checks);
+    // Gray: the checker track is too close to the face.
+    QTRY_VERIFY(checks->isVisible());
+    QVERIFY(checks->text().startsWith(u"Thumb against track"_s));
+
+    // Black: white arrows, a checker of black and gray that stands apart.
+    named<TJvColorComboBox>(u"Overall Color:"_s, page(TForm1::Standard3DPage))
+        ->setColorValue(clBlack);
+    QTRY_VERIFY(!checks->isVisible());
+
+    // A Blinker flashing black and white ten times a second, forever.
+    clickTab(TForm1::BlinkerPageIndex);
+    QWidget *blinker = page(TForm1::BlinkerPageIndex);
+    named<TJvColorComboBox>(u"1:"_s, blinker)->setColorValue(clBlack);
+    named<TJvColorComboBox>(u"2:"_s, blinker)->setColorValue(clWhite);
+    auto *interval = named<TJvSpinEdit>(u"Interval (ms)"_s);
+    interval->setFocus();
+    interval->selectAll();
+    QTest::keyClicks(interval, u"100"_s);
+    QTRY_VERIFY(checks->text().contains(u"WCAG 2.3.1"_s));
+    QVERIFY(checks->text().contains(u"WCAG 2.2.2"_s));
+    // Nothing was held back: the classic code has the typed interval.
+    QVERIFY(m_form->document().head().text().contains(u"setTimeout('blinker()', 100);"_s));
+    QVERIFY(m_form->modernCode().contains(u"interval = 334;"_s));
+}
+
+void TestDesigner::modernPreview_showsTheModernCodeWithoutTheLayer()
+{
+    m_form->resize(900, 700);
+    showForm();
+    QCheckBox *modern = m_form->modernPreviewBox();
+    QVERIFY(modern && !modern->isChecked());
+    QVERIFY(m_form->previewView()->isVisible());
+
+    ModernPreviewView *view = m_form->modernPreviewView();
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    clickCheckBox(modern);
+    QVERIFY(modern->isChecked());
+    QVERIFY(view->isVisible());
+    QVERIFY(!m_form->previewView()->isVisible());
+    QVERIFY(loaded.wait(20000));
+    QFile file(view->url().toLocalFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(file.readAll());
+    QVERIFY(written.startsWith(u"<!DOCTYPE html>"_s));
+    QVERIFY(written.contains(m_form->modernCode()));
+    // The engine draws the modern rules itself: the up button's face is the overall colour.
+    const QPoint face(view->width() - 16 + 3, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        view->grab().toImage().pixelColor(face), QColor(0x80, 0x80, 0x80), 10000);
+    // No layer in that view's pages.
+    bool answered = false;
+    QString type;
+    view->page()->runJavaScript(
+        u"typeof document.body.style.scrollbarBaseColor"_s, [&](const QVariant &value) {
+            type = value.toString();
+            answered = true;
+        });
+    QTRY_VERIFY(answered);
+    QCOMPARE(type, u"undefined"_s);
+
+    // A new colour reaches the modern view.
+    loaded.clear();
+    named<TJvColorComboBox>(u"Overall Color:"_s, page(TForm1::Standard3DPage))
+        ->setColorValue(clRed);
+    QVERIFY(loaded.wait(20000));
+    QTRY_COMPARE_WITH_TIMEOUT(view->grab().toImage().pixelColor(face), QColor(0xFF, 0, 0), 10000);
+
+    clickCheckBox(modern);
+    QVERIFY(m_form->previewView()->isVisible());
+    const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        clickCheckBox(modern);
+        QTest::qWait(500);
+        m_form->grab().save(shots + u"/designer-modern-preview.png"_s);
+    }
+}
+
+void TestDesigner::openInBrowser_opensACopyOfThePreviewedPage()
+{
+    showForm();
+    QList<QUrl> opened;
+    m_form->setUrlOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    QTest::mouseClick(named<QPushButton>(u"Open in browser"_s), Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(opened.first().isLocalFile());
+    QVERIFY(opened.first().toLocalFile().endsWith(u".html"_s));
+    QFile classic(opened.first().toLocalFile());
+    QVERIFY(classic.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromLocal8Bit(classic.readAll()), m_form->document().Memo2().text());
+
+    clickCheckBox(m_form->modernPreviewBox());
+    QTest::mouseClick(named<QPushButton>(u"Open in browser"_s), Qt::LeftButton);
+    QCOMPARE(opened.size(), 2);
+    QFile modern(opened.last().toLocalFile());
+    QVERIFY(modern.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(modern.readAll()).contains(m_form->modernCode()));
+}
+
+void TestDesigner::pauseEffects_holdsTheTimers()
+{
+    showForm();
+    clickTab(TForm1::BlinkerPageIndex);
+    QSignalSpy loaded(m_form->previewView(), &QWebEngineView::loadFinished);
+    QVERIFY(loaded.wait(20000));
+    const auto timersHeld = [this] {
+        bool answered = false;
+        bool held = false;
+        m_form->previewView()->page()->runJavaScript(
+            u"String(window.setTimeout).indexOf('return 0') >= 0"_s, [&](const QVariant &value) {
+                held = value.toBool();
+                answered = true;
+            });
+        return QTest::qWaitFor([&] { return answered; }, 10000) && held;
+    };
+    QVERIFY(!timersHeld());
+    clickCheckBox(m_form->pauseEffectsBox());
+    QTRY_VERIFY_WITH_TIMEOUT(timersHeld(), 10000);
+    // Going on loads the page again, with its timers.
+    loaded.clear();
+    clickCheckBox(m_form->pauseEffectsBox());
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(!timersHeld());
 }
 
 QTEST_MAIN(TestDesigner)

@@ -91,10 +91,12 @@ void TestWindowSet::viewCode_showsViewerModallyWithCurrentCode()
 {
     TForm3 &viewer = m_windows->codeViewer();
     QString paneText;
+    QString modernText;
     bool shown = false;
     whenModalIs(&viewer, [&] {
         shown = true;
         paneText = viewer.headCodeText();
+        modernText = viewer.modernCodeText();
         viewer.reject();
     });
 
@@ -104,6 +106,9 @@ void TestWindowSet::viewCode_showsViewerModallyWithCurrentCode()
     QVERIFY(!viewer.isVisible());
     QVERIFY(paneText.contains(u"scrollbar-base-color:808080;"_s));
     QVERIFY(!paneText.contains(u"<head>"_s));
+    // Beside it, the designer's modern code for the same design.
+    QCOMPARE(modernText, m_windows->designer().modernCode());
+    QVERIFY(modernText.contains(u"--scrollbar-face: #808080;"_s));
 }
 
 void TestWindowSet::viewer_opensEditorOverItself()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ModernScrollbarCode.h"
+
+#include <QStringList>
+
+// Checks of a design the author sees while designing; they only warn, never block. Contrast of
+// the bar's parts (WCAG 2.2, 1.4.11: 3:1 for parts one must see), flashes (2.3.1: no more than
+// three a second) and endless motion (2.2.2: motion past five seconds needs a pause).
+class DesignChecks
+{
+public:
+    static constexpr double minimumContrast = 3.0;
+
+    static QStringList contrastWarnings(const ScrollbarPartColors &colors);
+    // The classic Blinker as written: its interval and its colours shown one after the other.
+    static QStringList blinkerWarnings(const ModernScrollbarCode::BlinkerSettings &settings);
+    static QStringList faderWarnings(const ModernScrollbarCode::FaderSettings &settings);
+    // Every script effect runs until the visitor leaves the page.
+    static QString endlessMotionWarning();
+};

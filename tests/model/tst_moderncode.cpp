@@ -1,0 +1,352 @@
+#include "BlinkerEffect.h"
+#include "DesignChecks.h"
+#include "ModernScrollbarCode.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+using BlinkerColors = std::array<TColor, 12>;
+
+Q_DECLARE_METATYPE(ScrollbarPartColors)
+
+namespace {
+
+QJsonArray derivedColourCases()
+{
+    QFile file(QStringLiteral(QUENDREL_TEST_DATA "/derived-colours.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(u"cases"_s).toArray();
+}
+
+WebRgb rgbText(const QJsonValue &value)
+{
+    return value.toString().toUInt(nullptr, 16);
+}
+
+// The value of one custom property in the :root rule of a style sheet, or -1.
+qint64 rootValue(const QString &code, const QString &part)
+{
+    const QRegularExpression pattern(u"--scrollbar-"_s + part + u": #([0-9A-F]{6});"_s);
+    const QRegularExpressionMatch match = pattern.match(code);
+    return match.hasMatch() ? qint64(match.captured(1).toUInt(nullptr, 16)) : -1;
+}
+
+std::array<TColor, 12> blinkerColors(std::initializer_list<TColor> first)
+{
+    std::array<TColor, 12> colors;
+    colors.fill(clSilver);
+    std::size_t i = 0;
+    for (TColor color : first)
+        colors[i++] = color;
+    return colors;
+}
+
+} // namespace
+
+class tst_ModernCode : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void derivedColors_matchTheSharedTable_data();
+    void derivedColors_matchTheSharedTable();
+    void cssModes_writeThePartColours_data();
+    void cssModes_writeThePartColours();
+    void cssModes_separateTheEngines();
+    void scripts_areModernAndSelfContained_data();
+    void scripts_areModernAndSelfContained();
+    void fader_writesNothingWhereTheClassicCodeIsMissing_data();
+    void fader_writesNothingWhereTheClassicCodeIsMissing();
+    void fader_startsWithItsFirstColour();
+    void blinker_readsItsFieldsAsTheClassicPageDoes_data();
+    void blinker_readsItsFieldsAsTheClassicPageDoes();
+    void blinker_writesNothingBelowTwoColours();
+    void contrastAndFlash_followWcag();
+    void designChecks_warnBelowThreeToOne_data();
+    void designChecks_warnBelowThreeToOne();
+    void designChecks_warnOfFlashes();
+};
+
+void tst_ModernCode::derivedColors_matchTheSharedTable_data()
+{
+    QTest::addColumn<QJsonObject>("row");
+    const QJsonArray cases = derivedColourCases();
+    QVERIFY2(cases.size() >= 6, "the shared table tests/data/derived-colours.json is missing");
+    for (const QJsonValue &value : cases) {
+        const QJsonObject row = value.toObject();
+        QTest::addRow("base %s", qPrintable(row.value(u"base"_s).toString())) << row;
+    }
+}
+
+void tst_ModernCode::derivedColors_matchTheSharedTable()
+{
+    QFETCH(QJsonObject, row);
+    const WebRgb base = rgbText(row.value(u"base"_s));
+    const ScrollbarPartColors derived = ModernScrollbarCode::derivedColors(base);
+    const auto text = [](WebRgb rgb) { return ModernScrollbarCode::hexText(rgb).mid(1); };
+    QCOMPARE(text(derived.face), row.value(u"base"_s).toString());
+    QCOMPARE(text(derived.light3d), row.value(u"3dlight"_s).toString());
+    QCOMPARE(text(derived.highlight), row.value(u"highlight"_s).toString());
+    QCOMPARE(text(derived.shadow), row.value(u"shadow"_s).toString());
+    QCOMPARE(text(derived.darkShadow), row.value(u"darkshadow"_s).toString());
+    QCOMPARE(text(derived.arrow), row.value(u"arrow"_s).toString());
+    QVERIFY(!derived.track);
+    QCOMPARE(text(derived.trackTone()), row.value(u"checker"_s).toString());
+}
+
+void tst_ModernCode::cssModes_writeThePartColours_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<ScrollbarPartColors>("expected");
+
+    QTest::newRow("standard 3D: page default gray")
+        << ModernScrollbarCode::standard3D(clGray)
+        << ScrollbarPartColors { 0x808080, 0xA0A0A0, 0xDFDFDF, 0x4D4D4D, 0x202020, 0x000000, {} };
+    QTest::newRow("standard 3D: black gets a white arrow")
+        << ModernScrollbarCode::standard3D(clBlack)
+        << ScrollbarPartColors { 0x000000, 0x404040, 0xBFBFBF, 0x000000, 0x000000, 0xFFFFFF, {} };
+    QTest::newRow("robustness: clNone converts as the classic code does (white)")
+        << ModernScrollbarCode::standard3D(clNone) << ModernScrollbarCode::derivedColors(0xFFFFFF);
+    QTest::newRow("robustness: clDefault converts as the classic code does (black)")
+        << ModernScrollbarCode::standard3D(clDefault)
+        << ModernScrollbarCode::derivedColors(0x000000);
+    QTest::newRow("flat style: page defaults")
+        << ModernScrollbarCode::flatStyle(clRed, clSilver, clWhite, clWhite)
+        << ScrollbarPartColors { 0xFF0000, 0xFF0000, 0xFFFFFF, 0xFFFFFF, 0xFF0000, 0xFFFFFF,
+               0xC0C0C0 };
+    QTest::newRow("advanced 3D: page defaults")
+        << ModernScrollbarCode::advanced3D(
+               clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen)
+        << ScrollbarPartColors { 0xC0C0C0, 0x000000, 0xC0DCC0, 0x00FFFF, 0x008000, 0xFF0000,
+               0x808080 };
+    QTest::newRow("advanced 3D: a system colour is the palette's colour")
+        << ModernScrollbarCode::advanced3D(
+               systemColor(15), clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen)
+        << ScrollbarPartColors { ModernScrollbarCode::rgbOf(systemColor(15)), 0x000000, 0xC0DCC0,
+               0x00FFFF, 0x008000, 0xFF0000, 0x808080 };
+}
+
+void tst_ModernCode::cssModes_writeThePartColours()
+{
+    QFETCH(QString, code);
+    QFETCH(ScrollbarPartColors, expected);
+    QCOMPARE(rootValue(code, u"face"_s), qint64(expected.face));
+    QCOMPARE(rootValue(code, u"3dlight"_s), qint64(expected.light3d));
+    QCOMPARE(rootValue(code, u"highlight"_s), qint64(expected.highlight));
+    QCOMPARE(rootValue(code, u"shadow"_s), qint64(expected.shadow));
+    QCOMPARE(rootValue(code, u"darkshadow"_s), qint64(expected.darkShadow));
+    QCOMPARE(rootValue(code, u"arrow"_s), qint64(expected.arrow));
+    QCOMPARE(rootValue(code, u"track"_s), qint64(expected.trackTone()));
+    // A set track colour fills the track; without one, the checker of face and highlight.
+    QCOMPARE(code.contains(u"repeating-conic-gradient"_s), !expected.track.has_value());
+    // Every colour is written #RRGGBB.
+    static const QRegularExpression colour(u"#[0-9A-Fa-f]+\\b"_s);
+    for (const QRegularExpressionMatch &match : colour.globalMatch(code))
+        QVERIFY2(match.capturedLength() == 7, qPrintable(match.captured()));
+}
+
+void tst_ModernCode::cssModes_separateTheEngines()
+{
+    const QString code = ModernScrollbarCode::standard3D(clGray);
+    // The page's own bar in standards and quirks mode, through html and body.
+    QVERIFY(code.contains(u"html::-webkit-scrollbar-thumb"_s));
+    QVERIFY(code.contains(u"body::-webkit-scrollbar-thumb"_s));
+    QVERIFY(code.contains(u"html::-webkit-scrollbar-button:vertical:start:decrement"_s));
+    // scrollbar-color only where the thumb pseudo-element is unknown (Firefox); in Chromium it
+    // would switch the rules above off.
+    const qsizetype guard = code.indexOf(u"@supports not selector(::-webkit-scrollbar-thumb)"_s);
+    QVERIFY(guard > 0);
+    QCOMPARE(code.count(u"scrollbar-color:"_s), 1);
+    QVERIFY(code.indexOf(u"scrollbar-color:"_s) > guard);
+    QVERIFY(code.startsWith(u"<style>\r\n"_s));
+    QVERIFY(code.endsWith(u"</style>\r\n"_s));
+    QCOMPARE(code.count(u'{'), code.count(u'}'));
+}
+
+void tst_ModernCode::scripts_areModernAndSelfContained_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("fader: Default Blue")
+        << ModernScrollbarCode::fader(u"13"_s, u"2000050"_s, u"70"_s, u"1"_s);
+    QTest::newRow("blinker: two colours")
+        << ModernScrollbarCode::blinker(u"2"_s, u"255"_s, blinkerColors({ clRed, clBlue }));
+}
+
+void tst_ModernCode::scripts_areModernAndSelfContained()
+{
+    QFETCH(QString, code);
+    QVERIFY(code.contains(u"<style>"_s));
+    QVERIFY(code.contains(u"<script>\r\n(function () {"_s));
+    QVERIFY(code.endsWith(u"})();\r\n</script>\r\n"_s));
+    QVERIFY(!code.contains(u"document.all"_s));
+    QVERIFY(!code.contains(u"setTimeout('"_s));
+    QVERIFY(!code.contains(u"onload="_s));
+    QVERIFY(!code.contains(u"language="_s));
+    QVERIFY(code.contains(u"prefers-reduced-motion: reduce"_s));
+    QVERIFY(code.contains(u"DOMContentLoaded"_s));
+    // The derivation is the preview layer's own unit, not a copy.
+    QVERIFY(code.contains(ModernScrollbarCode::scriptUnit(u"layer/derive-colours"_s)));
+    QVERIFY(!ModernScrollbarCode::scriptUnit(u"layer/derive-colours"_s).isEmpty());
+}
+
+void tst_ModernCode::fader_writesNothingWhereTheClassicCodeIsMissing_data()
+{
+    QTest::addColumn<QStringList>("fields"); // delay, start, range, step
+    QTest::newRow("robustness: empty delay") << QStringList { u""_s, u"1"_s, u"2"_s, u"3"_s };
+    QTest::newRow("robustness: empty start") << QStringList { u"1"_s, u""_s, u"2"_s, u"3"_s };
+    QTest::newRow("robustness: empty range") << QStringList { u"1"_s, u"1"_s, u""_s, u"3"_s };
+    QTest::newRow("robustness: empty step") << QStringList { u"1"_s, u"1"_s, u"2"_s, u""_s };
+    QTest::newRow("robustness: not a number") << QStringList { u"1"_s, u"x"_s, u"2"_s, u"3"_s };
+    QTest::newRow("robustness: negative") << QStringList { u"-1"_s, u"1"_s, u"2"_s, u"3"_s };
+}
+
+void tst_ModernCode::fader_writesNothingWhereTheClassicCodeIsMissing()
+{
+    QFETCH(QStringList, fields);
+    QVERIFY(ModernScrollbarCode::fader(fields[0], fields[1], fields[2], fields[3]).isEmpty());
+}
+
+void tst_ModernCode::fader_startsWithItsFirstColour()
+{
+    // 2000050 is 0x1E84B2; a start past white keeps its low 24 bits, as the classic number does.
+    QString code = ModernScrollbarCode::fader(u"13"_s, u"2000050"_s, u"70"_s, u"1"_s);
+    QCOMPARE(rootValue(code, u"face"_s), qint64(0x1E84B2));
+    QVERIFY(code.contains(u"const start = 2000050, range = 70, step = 1, delay = 13;"_s));
+    code = ModernScrollbarCode::fader(u"0"_s, u"99999999"_s, u"0"_s, u"0"_s);
+    QCOMPARE(rootValue(code, u"face"_s), qint64(99999999 % 0x1000000));
+}
+
+void tst_ModernCode::blinker_readsItsFieldsAsTheClassicPageDoes_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("interval");
+    QTest::addColumn<BlinkerColors>("colors");
+    QTest::addColumn<int>("expectedCount");
+    QTest::addColumn<int>("expectedColours");
+    QTest::addColumn<int>("expectedInterval");
+
+    const auto silver = blinkerColors({});
+    QTest::newRow("nominal: defaults, silver only: no flash")
+        << u"2"_s << u"255"_s << silver << 2 << 2 << 255;
+    QTest::newRow("black and white at 100 ms flash: raised to a third of a second")
+        << u"2"_s << u"100"_s << blinkerColors({ clBlack, clWhite }) << 2 << 2 << 334;
+    QTest::newRow("black and white at 500 ms stay")
+        << u"2"_s << u"500"_s << blinkerColors({ clBlack, clWhite }) << 2 << 2 << 500;
+    QTest::newRow("close colours at 1 ms are no flash")
+        << u"2"_s << u"1"_s << blinkerColors({ clSilver, 0xC8C8C8 }) << 2 << 2 << 1;
+    QTest::newRow("the pair from the last colour back to the first counts")
+        << u"3"_s << u"50"_s << blinkerColors({ clBlack, 0x101010, clWhite }) << 3 << 3 << 334;
+    QTest::newRow("robustness: emptied count counts as 2")
+        << u""_s << u"255"_s << silver << 2 << 2 << 255;
+    QTest::newRow("robustness: count past twelve: twelve colours, more idle ticks")
+        << u"40"_s << u"255"_s << silver << 40 << 12 << 255;
+    QTest::newRow("robustness: empty interval is the minimum")
+        << u"2"_s << u""_s << silver << 2 << 2 << 1;
+    QTest::newRow("robustness: interval past the maximum")
+        << u"2"_s << u"5000000"_s << silver << 2 << 2 << 999999;
+}
+
+void tst_ModernCode::blinker_readsItsFieldsAsTheClassicPageDoes()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, interval);
+    QFETCH(BlinkerColors, colors);
+    QFETCH(int, expectedCount);
+    QFETCH(int, expectedColours);
+    QFETCH(int, expectedInterval);
+
+    const auto settings = ModernScrollbarCode::blinkerSettings(count, interval, colors);
+    QVERIFY(settings);
+    QCOMPARE(settings->count, expectedCount);
+    QCOMPARE(settings->colors.size(), expectedColours);
+    QCOMPARE(settings->interval, expectedInterval);
+    const QString code = ModernScrollbarCode::blinker(count, interval, colors);
+    QVERIFY(code.contains(
+        u"const count = %1, interval = %2;"_s.arg(expectedCount).arg(expectedInterval)));
+    QCOMPARE(rootValue(code, u"face"_s), qint64(ModernScrollbarCode::rgbOf(colors[0])));
+}
+
+void tst_ModernCode::blinker_writesNothingBelowTwoColours()
+{
+    QVERIFY(ModernScrollbarCode::blinker(u"1"_s, u"255"_s, blinkerColors({})).isEmpty());
+    QVERIFY(ModernScrollbarCode::blinker(u"0"_s, u"255"_s, blinkerColors({})).isEmpty());
+    QVERIFY(ModernScrollbarCode::blinker(u"-3"_s, u"255"_s, blinkerColors({})).isEmpty());
+}
+
+void tst_ModernCode::contrastAndFlash_followWcag()
+{
+    QCOMPARE(qRound(ModernScrollbarCode::contrastRatio(0x000000, 0xFFFFFF) * 100), 2100);
+    QCOMPARE(ModernScrollbarCode::contrastRatio(0x808080, 0x808080), 1.0);
+    // Silver on gray, the classic default bar: about 2.2, below 3:1.
+    QVERIFY(ModernScrollbarCode::contrastRatio(0xC0C0C0, 0x808080) < 3.0);
+    QVERIFY(ModernScrollbarCode::flashes(0x000000, 0xFFFFFF));
+    QVERIFY(ModernScrollbarCode::flashes(0xFFFFFF, 0x000000));
+    QVERIFY(!ModernScrollbarCode::flashes(0xC0C0C0, 0xC8C8C8));
+    // Both light: the darker is above 0.8, no flash however far apart.
+    QVERIFY(!ModernScrollbarCode::flashes(0xFFFFFF, 0xE8E8E8));
+}
+
+void tst_ModernCode::designChecks_warnBelowThreeToOne_data()
+{
+    QTest::addColumn<ScrollbarPartColors>("colors");
+    QTest::addColumn<bool>("thumbWarning");
+    QTest::addColumn<bool>("arrowWarning");
+    // Gray's checker track (B0B0B0) is close to its face; its black arrow stands out.
+    QTest::newRow("standard 3D gray: thumb")
+        << ModernScrollbarCode::standard3DColors(clGray) << true << false;
+    QTest::newRow("flat style defaults: red on silver")
+        << ModernScrollbarCode::flatStyleColors(clRed, clSilver, clWhite, clWhite) << true << false;
+    QTest::newRow("black thumb on white track, white arrow on black")
+        << ModernScrollbarCode::flatStyleColors(clBlack, clWhite, clGray, clWhite) << false
+        << false;
+    QTest::newRow("arrow as the face")
+        << ModernScrollbarCode::flatStyleColors(clNavy, clWhite, clGray, clNavy) << false << true;
+}
+
+void tst_ModernCode::designChecks_warnBelowThreeToOne()
+{
+    QFETCH(ScrollbarPartColors, colors);
+    QFETCH(bool, thumbWarning);
+    QFETCH(bool, arrowWarning);
+    const QStringList warnings = DesignChecks::contrastWarnings(colors);
+    const auto mentions = [&](const QString &what) {
+        return std::any_of(warnings.begin(), warnings.end(),
+            [&](const QString &warning) { return warning.startsWith(what); });
+    };
+    QCOMPARE(mentions(u"Thumb against track"_s), thumbWarning);
+    QCOMPARE(mentions(u"Arrows against button face"_s), arrowWarning);
+    QCOMPARE(warnings.size(), int(thumbWarning) + int(arrowWarning));
+}
+
+void tst_ModernCode::designChecks_warnOfFlashes()
+{
+    const auto blinker = [](const QString &interval, BlinkerColors colors) {
+        return DesignChecks::blinkerWarnings(
+            *ModernScrollbarCode::blinkerSettings(u"2"_s, interval, colors));
+    };
+    QCOMPARE(blinker(u"100"_s, blinkerColors({ clBlack, clWhite })).size(), 1);
+    QVERIFY(blinker(u"100"_s, blinkerColors({ clBlack, clWhite })).first().contains(u"2.3.1"_s));
+    QVERIFY(blinker(u"500"_s, blinkerColors({ clBlack, clWhite })).isEmpty());
+    QVERIFY(blinker(u"100"_s, blinkerColors({ clSilver, 0xC8C8C8 })).isEmpty());
+
+    const auto fader = [](const char *delay, const char *start, const char *range,
+                           const char *step) {
+        return DesignChecks::faderWarnings(
+            *ModernScrollbarCode::faderSettings(QString::fromLatin1(delay),
+                QString::fromLatin1(start), QString::fromLatin1(range), QString::fromLatin1(step)));
+    };
+    QVERIFY2(fader("13", "2000050", "70", "1").isEmpty(), "\"Default Blue\" fades gently");
+    QCOMPARE(fader("10", "0", "16777215", "16777215").size(), 1); // black, white, black...
+    QCOMPARE(fader("1", "0", "2", "1").size(), 0); // three near-black colours
+    QVERIFY(DesignChecks::endlessMotionWarning().contains(u"2.2.2"_s));
+}
+
+QTEST_GUILESS_MAIN(tst_ModernCode)
+#include "tst_moderncode.moc"
