@@ -49,9 +49,10 @@ Options readOptions(int argc, char *argv[])
     return options;
 }
 
-// Every start of the web engine prints its GL set-up and a few Chromium errors about the
-// environment (GPU, D-Bus) that say nothing to the user. Hide both; the program's own warnings
-// and Qt's stay. Rules and flags the user sets in the environment take precedence.
+// Every start of the web engine prints its GL set-up and Chromium's own log lines (a GPU
+// command-buffer error even when all is well) that say nothing to the user. Hide both; the
+// program's own warnings and Qt's stay. Rules and flags the user sets in the environment take
+// precedence.
 void quietWebEngine()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
