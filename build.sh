@@ -3,6 +3,7 @@
 #   ./build.sh run     build, then start the program
 #   ./build.sh test    build, then run every test headless through CTest
 #   ./build.sh bench   build, then run the performance benchmark headless (options follow)
+#   ./build.sh package build the program alone, then a Debian package of it in build/package/
 # Installs the Debian packages it needs first when any is missing (with sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,6 +14,12 @@ packages=(
     xvfb xauth fonts-dejavu-core
     chromium firefox-esr
 )
+
+# Tools one command alone needs, so that `run` installs none of them.
+case "${1:-run}" in
+test) packages+=(desktop-file-utils appstream x11-utils dpkg-dev file lintian) ;;
+package) packages+=(dpkg-dev file lintian) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
@@ -35,8 +42,12 @@ if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# `run` and `package` build the program alone; the test suites and the benchmark only for
+# `test` and `bench`.
+testing=ON
+case "${1:-run}" in run | package) testing=OFF ;; esac
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    "${launcher[@]}" >/dev/null
+    -DBUILD_TESTING="$testing" "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"
 
 case "${1:-run}" in
@@ -50,8 +61,17 @@ test)
 bench)
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$build_dir/bench/quendrel_bench" "${@:2}"
     ;;
+package)
+    rm -rf "$build_dir/package"
+    cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$build_dir/package"
+    deb=("$build_dir"/package/*.deb)
+    dpkg-deb --info "${deb[0]}"
+    dpkg-deb --contents "${deb[0]}"
+    lintian --fail-on error "${deb[0]}"
+    echo "Package: ${deb[0]}"
+    ;;
 *)
-    echo "usage: $0 run | test | bench" >&2
+    echo "usage: $0 run | test | bench | package" >&2
     exit 2
     ;;
 esac
