@@ -12,12 +12,11 @@ packages=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqscintilla2-qt6-dev libgl-dev
     xvfb xauth fonts-dejavu-core
-    chromium firefox-esr
 )
 
 # Tools one command alone needs, so that `run` installs none of them.
 case "${1:-run}" in
-test) packages+=(desktop-file-utils appstream x11-utils dpkg-dev file lintian) ;;
+test) packages+=(chromium firefox-esr desktop-file-utils appstream x11-utils dpkg-dev file lintian) ;;
 package) packages+=(dpkg-dev file lintian) ;;
 esac
 
