@@ -1,6 +1,8 @@
 // `cmake --install` into a temporary prefix: the program, its desktop entry, icons, AppStream
 // metainfo and manual page land where the desktop looks for them, name each other correctly and
 // pass their validators.
+#include "ToolRun.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -15,28 +17,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-};
+using Run = ToolRun;
 
-// Runs a tool to its end; standard error goes with standard output, as validators print there.
 Run run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        result.out = "timed out or failed to start: " + process.errorString().toUtf8();
-        return result;
-    }
-    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    return result;
+    return runTool(program, arguments, 120000);
 }
 
 const QString appId = QStringLiteral(QUENDREL_APP_ID);

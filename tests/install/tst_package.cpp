@@ -1,5 +1,7 @@
 // The Debian package CPack makes of the install rules: its fields, its contents, and lintian's
 // verdict.
+#include "ToolRun.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,27 +12,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-};
+using Run = ToolRun;
 
 Run run(const QString &program, const QStringList &arguments)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForFinished(240000)) {
-        process.kill();
-        process.waitForFinished();
-        result.out = "timed out or failed to start: " + process.errorString().toUtf8();
-        return result;
-    }
-    result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    return result;
+    return runTool(program, arguments, 240000);
 }
 
 const QString appId = QStringLiteral(QUENDREL_APP_ID);

@@ -9,6 +9,7 @@
 #include "TForm3.h"
 #include "TForm4.h"
 #include "TForm5.h"
+#include "WindowDriver.h"
 #include "WindowSet.h"
 
 #include <functional>
@@ -26,32 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Runs action once target is the active modal window and exposed: the user in front of a modal
-// window opened by a click (the click only returns once that window is closed).
-void whenModalIs(QWidget *target, std::function<void()> action)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, target, action] {
-        if (QApplication::activeModalWidget() != target || !target->isVisible()
-            || !target->windowHandle() || !target->windowHandle()->isExposed())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action();
-    });
-    poll->start();
-}
-
-QAbstractButton *button(QWidget *window, const QString &caption)
-{
-    for (QAbstractButton *candidate : window->findChildren<QAbstractButton *>()) {
-        if (candidate->text() == caption && candidate->window() == window)
-            return candidate;
-    }
-    return nullptr;
-}
 
 void clickButton(QWidget *window, const QString &caption)
 {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+// Runs action once target is the active modal window and on screen: the tests' stand-in for the
+// user in front of a modal window opened by a click (the click only returns once it is closed).
+inline void whenModalIs(QWidget *target, std::function<void()> action)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, target, action] {
+        if (QApplication::activeModalWidget() != target || !target->isVisible()
+            || !target->windowHandle() || !target->windowHandle()->isExposed())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start();
+}
+
+// The button of window (not of a window inside it) with this caption.
+inline QAbstractButton *button(QWidget *window, const QString &caption)
+{
+    for (QAbstractButton *candidate : window->findChildren<QAbstractButton *>()) {
+        if (candidate->text() == caption && candidate->window() == window)
+            return candidate;
+    }
+    return nullptr;
+}
