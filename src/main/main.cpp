@@ -1,3 +1,4 @@
+#include "AccessibleRole.h"
 #include "TForm1.h"
 #include "TForm5.h"
 #include "WindowSet.h"
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     // The embedded browser shares its GL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    AccessibleRole::installFactory();
     QApplication::setApplicationName(QStringLiteral("Tarnix WYSIWYG Quendrel"));
     QApplication::setWindowIcon(TForm5::programIcon());
     // Other windows may stay open (the parts reference is modeless); the program still ends
