@@ -177,8 +177,5 @@ QIcon TForm5::programIcon()
     QIcon icon;
     for (int size : { 16, 32, 48, 64 })
         icon.addFile(u":/unit5/quendrel-%1.png"_s.arg(size), QSize(size, size));
-    // Larger sizes, and every size at a high pixel ratio, come from the drawing.
-    if (QImageReader::supportedImageFormats().contains("svg"))
-        icon.addFile(u":/unit5/quendrel.svg"_s);
     return icon;
 }

@@ -15,6 +15,8 @@ PreviewView::PreviewView(QWidget *parent)
     // On the profile rather than on this view's page, so that the pages the views are
     // given later take it too.
     PreviewCompatibilityLayer::installOn(QWebEngineProfile::defaultProfile());
+    // A place in the window's Tab order of its own; the inner view takes the focus from it.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void PreviewView::warmUp()

@@ -217,8 +217,11 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
 void TForm4::setNaturalTabOrder()
 {
     // Left to right: the document with its tag buttons, then the code column, then Close.
-    QList<QWidget *> order { m_tabs->tabBar(), m_editor, m_preview->focusTarget() };
-    order << navigationButtons();
+    QList<QWidget *> order { m_tabs->tabBar(), m_editor, m_preview };
+    if (m_preview->focusTarget() != m_preview)
+        order << m_preview->focusTarget();
+    for (QPushButton *button : navigationButtons())
+        order << button;
     order << m_headPane << m_insertHeadButton << m_bodyField << m_insertBodyButton << m_closeButton;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));

@@ -227,7 +227,9 @@ void TForm1::setNaturalTabOrder()
                 order.append(widget);
         }
     }
-    order.append(m_previewView->focusTarget());
+    order.append(m_previewView);
+    if (m_previewView->focusTarget() != m_previewView)
+        order.append(m_previewView->focusTarget());
     for (const auto &input : m_rows) {
         if (input->definition().generator == Generator::PreviewColors)
             order << input->comboBox() << input->square();
