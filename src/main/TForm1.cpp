@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabBar>
@@ -313,6 +314,8 @@ QWidget *TForm1::buildPreviewPanel()
     panel->setObjectName(u"PreviewPanel"_s);
     panel->setFrameShape(QFrame::StyledPanel);
     useAccent(panel);
+    // The browser draws no focus ring of its own; the panel draws one around it.
+    panel->installEventFilter(this);
 
     auto *caption = new QLabel(u"Preview:"_s, panel);
     m_previewView->setParent(panel);
@@ -458,9 +461,15 @@ void TForm1::activePageChanged(int index)
         runGenerator(Generator::Fader);
 }
 
-void TForm1::focusMoved(QWidget *, QWidget *now)
+void TForm1::focusMoved(QWidget *old, QWidget *now)
 {
-    if (m_destroying || !now || now->window() != this)
+    if (m_destroying)
+        return;
+    for (QWidget *moved : { old, now }) {
+        if (moved && m_previewView->isAncestorOf(moved))
+            m_previewView->parentWidget()->update();
+    }
+    if (!now || now->window() != this)
         return;
     const QPointer<QWidget> previous = m_lastFocus;
     m_lastFocus = now;
@@ -487,6 +496,16 @@ bool TForm1::codeIsCurrent(Generator generator) const
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint && m_previewView
+        && watched == m_previewView->parentWidget()) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && (focus == m_previewView || m_previewView->isAncestorOf(focus))) {
+            QPainter painter(m_previewView->parentWidget());
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawRect(m_previewView->geometry().adjusted(-2, -2, 1, 1));
+        }
+        return false;
+    }
     if (event->type() == QEvent::Show && !event->spontaneous() && m_pageControl) {
         const int index = m_pageControl->indexOf(static_cast<QWidget *>(watched));
         // The Fader page has no handler of its own; the active-page rule covers it.

@@ -1124,6 +1124,21 @@ void TestDesigner::keyboard_startsOnTabsInNaturalOrder()
     QStringList backwards = AccessibilityTree::tabWalk(Qt::Key_Backtab);
     QCOMPARE(backwards.size(), expected.size());
     QCOMPARE(backwards.value(1), u"Close"_s);
+
+    // The browser shows no focus ring itself; the panel draws one around it.
+    auto ringAround = [this] {
+        const QImage shot = m_form->grab().toImage();
+        const QColor highlight = m_form->palette().color(QPalette::Highlight);
+        const QPoint left = m_form->previewView()->mapTo(m_form.get(), QPoint(0, 20));
+        for (int dx : { -1, -2, -3 }) {
+            if (shot.pixelColor(left + QPoint(dx, 0)) == highlight)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(!ringAround());
+    m_form->previewView()->focusTarget()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(ringAround());
 }
 
 void TestDesigner::keyboard_operatesSquaresPickerAndButtons()
