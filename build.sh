@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 packages=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqscintilla2-qt6-dev libgl-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core libqt6svg6
 )
 
 # Tools one command alone needs, so that `run` installs none of them.

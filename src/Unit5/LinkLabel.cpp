@@ -1,7 +1,10 @@
 #include "LinkLabel.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
 constexpr int iconSpacing = 4;
@@ -11,6 +14,29 @@ LinkLabel::LinkLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
     setAccessibleName(text.trimmed());
+}
+
+void LinkLabel::setActivatable(bool on)
+{
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void LinkLabel::click()
+{
+    emit clicked();
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent *event)
+{
+    const bool activates = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
+        || event->key() == Qt::Key_Enter;
+    if (activates && (focusPolicy() & Qt::TabFocus)
+        && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void LinkLabel::setIcon(const QPixmap &pixmap)
@@ -62,7 +88,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         // Like a button: the click counts only when released over the label.
         if (rect().contains(event->position().toPoint()))
-            emit clicked();
+            click();
         return;
     }
     QLabel::mouseReleaseEvent(event);
@@ -71,9 +97,15 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 void LinkLabel::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
+    QPainter painter(this);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
     if (icon.isNull())
         return;
-    QPainter painter(this);
     const QSize iconSize = icon.deviceIndependentSize().toSize();
     painter.drawPixmap(QPoint(0, (height() - iconSize.height()) / 2), icon);
 }

@@ -4,7 +4,9 @@
 #include <QPixmap>
 
 // A line of text that underlines itself while the mouse is over it, optionally with a small
-// icon in front. It reports a click; whether a click does anything is up to its owner.
+// icon in front. It reports a click; whether a click does anything is up to its owner. An
+// activatable link also takes the keyboard focus, shows a focus frame and reports Enter and
+// Space as a click.
 class LinkLabel : public QLabel
 {
     Q_OBJECT
@@ -15,6 +17,10 @@ public:
 
     void setIcon(const QPixmap &icon);
     bool isHovered() const { return hovered; }
+    void setActivatable(bool on);
+
+public slots:
+    void click();
 
 signals:
     void clicked();
@@ -25,6 +31,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setHovered(bool on);

@@ -1,10 +1,13 @@
 #include "TForm5.h"
 
+#include "AccessibleRole.h"
 #include "GradientBand.h"
 #include "LinkLabel.h"
 #include "QtColors.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -42,11 +45,25 @@ void setFontStyle(QWidget *widget, qreal pointDelta, bool bold)
     widget->setFont(font);
 }
 
-QLabel *pictureLabel(const QString &path, const QString &name, QWidget *parent)
+// A picture of the artwork, drawn for the screen's pixel ratio: from the SVG when the SVG
+// image plugin is installed, so that it stays sharp at any scale, else from the PNG.
+QPixmap artwork(const QString &name, const QSize &size)
+{
+    static const bool scalable = QImageReader::supportedImageFormats().contains("svg");
+    QIcon icon;
+    if (scalable)
+        icon.addFile(u":/unit5/%1.svg"_s.arg(name));
+    else
+        icon.addFile(u":/unit5/%1.png"_s.arg(name), size);
+    return icon.pixmap(size, qGuiApp->devicePixelRatio());
+}
+
+QLabel *pictureLabel(
+    const QString &artworkName, const QSize &size, const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(QPixmap(path));
-    label->setFixedSize(label->pixmap().size());
+    label->setPixmap(artwork(artworkName, size));
+    label->setFixedSize(size);
     label->setAccessibleName(name);
     return label;
 }
@@ -73,11 +90,9 @@ TForm5::TForm5(QWidget *parent)
     setPalette(panel);
     setAutoFillBackground(true);
 
-    auto *strip = pictureLabel(u":/unit5/strip.png"_s, QString(), this);
-    strip->setFixedSize(56, 341);
-    strip->setScaledContents(true);
-    auto *icon = pictureLabel(u":/unit5/quendrel-48.png"_s, u"Tarnix Quendrel icon"_s, this);
-    auto *contactIcon = pictureLabel(u":/unit5/contact.png"_s, u"Contact"_s, this);
+    auto *strip = pictureLabel(u"strip"_s, QSize(56, 341), QString(), this);
+    auto *icon = pictureLabel(u"quendrel"_s, QSize(48, 48), u"Tarnix Quendrel icon"_s, this);
+    auto *contactIcon = pictureLabel(u"contact"_s, QSize(32, 32), u"Contact"_s, this);
 
     for (LinkLabel *label : { productName, version, closeLabel }) {
         setTextColor(label, linkBlue());
@@ -101,8 +116,11 @@ TForm5::TForm5(QWidget *parent)
     setFontStyle(rights, -1, false);
     rights->setFixedHeight(30);
 
-    closeLabel->setIcon(QPixmap(u":/unit5/close.png"_s));
+    closeLabel->setIcon(artwork(u"close"_s, QSize(16, 16)));
     closeLabel->setCursor(Qt::PointingHandCursor);
+    // The one control of the window: reached by Tab, pressed with Enter or Space.
+    closeLabel->setActivatable(true);
+    AccessibleRole::set(*closeLabel, QAccessible::Button);
     connect(closeLabel, &LinkLabel::clicked, this, &QDialog::accept);
 
     // Product name and version beside the icon.

@@ -6,7 +6,8 @@
 
 // The embedded browser of the designer and the editor: a web view that is pointed at local
 // preview files. Its pages run PreviewCompatibilityLayer, which draws the generated code's
-// scroll-bar colours and lets its scripts run as they were written to.
+// scroll-bar colours and lets its scripts run as they were written to. The keyboard passes
+// through it: Tab and Shift+Tab go on to the next and previous control.
 class PreviewView : public QWebEngineView, public PreviewBrowser
 {
     Q_OBJECT
@@ -29,11 +30,22 @@ public:
     void navigate(const QString &filePath) override;
     void navigateToUrl(const QUrl &url);
 
+    // The widget that takes the keyboard focus for this view: the engine's inner view once it
+    // exists. It is made late, and would otherwise come last in the window's Tab order.
+    QWidget *focusTarget() const;
+
     // Number of navigations issued so far.
     int navigationCount() const { return m_navigationCount; }
 
 Q_SIGNALS:
     void navigationRequested(const QUrl &url);
+    // focusTarget() changed: the window puts it in its place in the Tab order again.
+    void focusTargetChanged();
+
+protected:
+    // Tab and Shift+Tab leave the preview, which is for looking at, not for typing.
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int m_navigationCount = 0;

@@ -1,8 +1,10 @@
 #include "HeadCodePane.h"
 
 #include "LineText.h"
+#include "PaneKeys.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <Qsci/qscilexerjavascript.h>
 
 using namespace Qt::StringLiterals;
@@ -50,4 +52,24 @@ QString HeadCodePane::linesText() const
 void HeadCodePane::setPaneLines(const QStringList &lines)
 {
     setText(lines.join(LineText::lineBreak));
+}
+
+void HeadCodePane::keyPressEvent(QKeyEvent *event)
+{
+    switch (PaneKeys::actionFor(*this, *event)) {
+    case PaneKeys::Action::FocusNext:
+        QWidget::focusNextPrevChild(true);
+        event->accept();
+        return;
+    case PaneKeys::Action::FocusPrevious:
+        QWidget::focusNextPrevChild(false);
+        event->accept();
+        return;
+    case PaneKeys::Action::PassOn:
+        event->ignore();
+        return;
+    case PaneKeys::Action::None:
+        break;
+    }
+    QsciScintilla::keyPressEvent(event);
 }

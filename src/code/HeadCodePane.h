@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The head code pane of the viewer and the editor: JavaScript colouring with identifiers in
-// navy, a fixed-pitch font on white, no gutter.
+// navy, a fixed-pitch font on white, no gutter. Tab inserts a tab; Ctrl+Tab and Escape leave.
 class HeadCodePane : public QsciScintilla
 {
     Q_OBJECT
@@ -24,4 +24,7 @@ public:
 
     // The lines an editor shows for text: after a final line break comes one more, empty line.
     static QStringList splitPaneText(const QString &text);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,5 +1,7 @@
 #include "HintText.h"
 
+#include "AccessibleRole.h"
+
 #include <QAction>
 #include <QVariant>
 #include <QWidget>
@@ -23,6 +25,8 @@ void apply(QWidget &widget, const QString &hint)
 {
     widget.setProperty(hintProperty, hint);
     widget.setToolTip(toToolTip(hint));
+    // A screen reader reads the hint itself, not the tool tip's markup.
+    AccessibleRole::describe(widget, hint);
 }
 
 void apply(QAction &action, const QString &hint)

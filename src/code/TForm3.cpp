@@ -13,10 +13,12 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -61,13 +63,13 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
           u"Create new or open some existing file in\r\ninternal HTML editor to add code"_s, this))
     , m_headArrow(new DownLeftArrow(this))
     , m_bodyArrow(new DownLeftArrow(this))
-    , m_copyHeadButton(new QPushButton(u"Copy to Clipboard"_s, this))
-    , m_copyBodyButton(new QPushButton(u"Copy to Clipboard"_s, this))
-    , m_openEditorButton(new QPushButton(u"Open Internal HTML Editor"_s, this))
-    , m_closeButton(new QPushButton(u"Close"_s, this))
+    , m_copyHeadButton(new QPushButton(u"Copy &to Clipboard"_s, this))
+    , m_copyBodyButton(new QPushButton(u"Copy to Clip&board"_s, this))
+    , m_openEditorButton(new QPushButton(u"&Open Internal HTML Editor"_s, this))
+    , m_closeButton(new QPushButton(u"&Close"_s, this))
     , m_codeTabs(new QTabWidget(this))
     , m_modernPane(new HeadCodePane(this))
-    , m_copyModernButton(new QPushButton(u"Copy Modern Code"_s, this))
+    , m_copyModernButton(new QPushButton(u"Copy &Modern Code"_s, this))
 {
     setWindowTitle(u"Source Code Viewer"_s);
     setWindowFlags(
@@ -156,9 +158,28 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
     layout->addWidget(m_codeTabs, 1);
     layout->addLayout(bottom);
 
-    m_openEditorButton->setAutoDefault(false);
-    m_copyHeadButton->setAutoDefault(false);
-    m_copyBodyButton->setAutoDefault(false);
+    // Enter runs the focused button itself (autoDefault), never a default of the window: see
+    // keyPressEvent().
+    for (QPushButton *button :
+        { m_copyHeadButton, m_copyBodyButton, m_openEditorButton, m_closeButton })
+        button->setAutoDefault(true);
+
+    // Two buttons read "Copy to Clipboard"; a screen reader hears which code each copies.
+    m_copyHeadButton->setAccessibleName(u"Copy head code to clipboard"_s);
+    m_copyBodyButton->setAccessibleName(u"Copy body attribute to clipboard"_s);
+    m_openEditorButton->setAccessibleName(u"Open Internal HTML Editor"_s);
+    m_closeButton->setAccessibleName(u"Close"_s);
+    m_headPane->setAccessibleName(u"Head code"_s);
+    m_headPane->setAccessibleDescription(
+        u"Code for the head part of the page. Ctrl+Tab leaves the pane."_s);
+    m_bodyField->setAccessibleName(u"Body attribute"_s);
+    m_bodyField->setAccessibleDescription(u"Code for the body tag of the page"_s);
+
+    // Top to bottom, each code followed by its copy button, then the editor and the bottom bar.
+    const QList<QWidget *> order { m_codeTabs, m_headPane, m_copyHeadButton, m_bodyField,
+        m_copyBodyButton, m_openEditorButton, m_modernPane, m_copyModernButton, m_closeButton };
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 
     connect(m_copyHeadButton, &QPushButton::clicked, this, &TForm3::copyHeadCode);
     connect(m_copyBodyButton, &QPushButton::clicked, this, &TForm3::copyBodyAttribute);
@@ -194,7 +215,8 @@ QWidget *TForm3::buildModernPage()
     where->setTextFormat(Qt::PlainText);
     where->setWordWrap(true);
     m_modernPane->setAccessibleName(u"Modern code"_s);
-    m_copyModernButton->setAutoDefault(false);
+    m_copyModernButton->setAutoDefault(true);
+    m_copyModernButton->setAccessibleName(u"Copy modern code to clipboard"_s);
     HintText::apply(*m_copyModernButton, u"Copy the modern code to clipboard"_s);
     connect(m_copyModernButton, &QPushButton::clicked, this, &TForm3::copyModernCode);
 
@@ -254,6 +276,18 @@ void TForm3::copyBodyAttribute()
     QGuiApplication::clipboard()->setText(m_bodyField->text());
 }
 
+void TForm3::keyPressEvent(QKeyEvent *event)
+{
+    // Enter on a focused button was taken by the button. Anywhere else (the body field) it does
+    // nothing: closing the window would drop what was typed there.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TForm3::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -288,6 +322,7 @@ void TForm3::runShowSequence()
             : modern);
     m_hasModernCode = !modern.isEmpty();
     m_copyModernButton->setEnabled(m_hasModernCode);
+    m_headPane->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm3::setBodyPartEnabled(bool enabled)

@@ -1,10 +1,37 @@
 #include "HtmlDocumentEditor.h"
 
+#include "PaneKeys.h"
+
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexerhtml.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int lineNumberMargin = 0;
+constexpr int bookmarkMargin = 1;
+// The narrowest gutter keeps room for five digits, as it always had.
+constexpr int minimumLineNumberDigits = 5;
+
+// The bookmark number of Ctrl(+Shift)+digit, or -1. With Shift held, a keyboard reports the
+// shifted sign of the digit key; these are the signs of the common layouts' digit row.
+int bookmarkNumber(const QKeyEvent &event)
+{
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key - Qt::Key_0;
+    if (!(event.modifiers() & Qt::ShiftModifier))
+        return -1;
+    static const QString shiftedDigits = u")!@#$%^&*("_s;
+    const QString text = QString(QChar(key));
+    const qsizetype index = key < 0x80 ? shiftedDigits.indexOf(text) : -1;
+    return int(index);
+}
+
+} // namespace
 
 HtmlDocumentEditor::HtmlDocumentEditor(QWidget *parent)
     : QsciScintilla(parent)
@@ -16,10 +43,20 @@ HtmlDocumentEditor::HtmlDocumentEditor(QWidget *parent)
     lexer->setFont(fixed, -1);
     setLexer(lexer);
 
-    setMarginType(0, NumberMargin);
-    setMarginLineNumbers(0, true);
-    setMarginWidth(0, u"00000"_s);
-    setMarginWidth(1, 0);
+    setMarginType(lineNumberMargin, NumberMargin);
+    setMarginLineNumbers(lineNumberMargin, true);
+    fitLineNumberMargin();
+    connect(this, &QsciScintilla::linesChanged, this, &HtmlDocumentEditor::fitLineNumberMargin);
+
+    // Bookmarks 0 to 9 show their digit in a narrow margin beside the line numbers.
+    setMarginType(bookmarkMargin, SymbolMargin);
+    setMarginWidth(bookmarkMargin, u"00"_s);
+    int bookmarkMask = 0;
+    for (int number = 0; number < bookmarkCount; ++number) {
+        markerDefine(char('0' + number), number);
+        bookmarkMask |= 1 << number;
+    }
+    setMarginMarkerMask(bookmarkMargin, bookmarkMask);
     setEolMode(EolWindows);
     // The horizontal scroll bar follows the longest line instead of a fixed width.
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
@@ -48,6 +85,7 @@ void HtmlDocumentEditor::loadDocument(const QString &text, QStringView lineBreak
     setReadOnly(false);
     const QByteArray bytes = text.toUtf8();
     SendScintilla(SCI_CLEARALL);
+    markerDeleteAll();
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
@@ -76,4 +114,76 @@ void HtmlDocumentEditor::mousePressEvent(QMouseEvent *event)
 {
     Q_EMIT clicked();
     QsciScintilla::mousePressEvent(event);
+}
+
+void HtmlDocumentEditor::fitLineNumberMargin()
+{
+    const int digits = qMax(minimumLineNumberDigits, int(QString::number(lines()).size()) + 1);
+    if (digits == m_lineNumberDigits)
+        return;
+    m_lineNumberDigits = digits;
+    setMarginWidth(lineNumberMargin, QString(digits, u'0'));
+}
+
+int HtmlDocumentEditor::bookmarkLine(int number) const
+{
+    if (number < 0 || number >= bookmarkCount)
+        return -1;
+    return markerFindNext(0, 1U << number);
+}
+
+void HtmlDocumentEditor::toggleBookmark(int number)
+{
+    if (number < 0 || number >= bookmarkCount)
+        return;
+    int line = 0;
+    int index = 0;
+    getCursorPosition(&line, &index);
+    const bool here = markersAtLine(line) & (1 << number);
+    markerDeleteAll(number);
+    if (!here)
+        markerAdd(line, number);
+}
+
+bool HtmlDocumentEditor::goToBookmark(int number)
+{
+    const int line = bookmarkLine(number);
+    if (line < 0)
+        return false;
+    setCursorPosition(line, 0);
+    ensureLineVisible(line);
+    return true;
+}
+
+void HtmlDocumentEditor::keyPressEvent(QKeyEvent *event)
+{
+    switch (PaneKeys::actionFor(*this, *event)) {
+    case PaneKeys::Action::FocusNext:
+        QWidget::focusNextPrevChild(true);
+        event->accept();
+        return;
+    case PaneKeys::Action::FocusPrevious:
+        QWidget::focusNextPrevChild(false);
+        event->accept();
+        return;
+    case PaneKeys::Action::PassOn:
+        event->ignore();
+        return;
+    case PaneKeys::Action::None:
+        break;
+    }
+    const Qt::KeyboardModifiers modifiers
+        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (modifiers & Qt::ControlModifier && !(modifiers & Qt::AltModifier)) {
+        const int number = bookmarkNumber(*event);
+        if (number >= 0) {
+            if (modifiers & Qt::ShiftModifier)
+                toggleBookmark(number);
+            else
+                goToBookmark(number);
+            event->accept();
+            return;
+        }
+    }
+    QsciScintilla::keyPressEvent(event);
 }

@@ -4,7 +4,9 @@
 
 // The editor's document pane: HTML with embedded JavaScript colouring, line numbers and a
 // fixed-pitch font. Its text goes in and out unchanged, line breaks and all, so that an opened
-// file can be written back exactly as it came.
+// file can be written back exactly as it came. Tab inserts a tab; Ctrl+Tab and Escape leave the
+// pane. Ctrl+Shift+0..9 sets or clears bookmark N on the caret line (marked in the margin),
+// Ctrl+0..9 goes to it. The line-number gutter widens as the line count grows.
 class HtmlDocumentEditor : public QsciScintilla
 {
     Q_OBJECT
@@ -22,12 +24,26 @@ public:
     // Selects from one text offset of documentText() to another.
     void selectTextRange(qsizetype start, qsizetype end);
 
+    static constexpr int bookmarkCount = 10;
+    // Bookmark N on the caret line: set it there (moving it from any other line) or clear it.
+    void toggleBookmark(int number);
+    // Puts the caret at the start of bookmark N's line; false when N is not set.
+    bool goToBookmark(int number);
+    // The line of bookmark N, or -1.
+    int bookmarkLine(int number) const;
+    // The digits the line-number gutter has room for.
+    int lineNumberDigits() const { return m_lineNumberDigits; }
+
 Q_SIGNALS:
     void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int bytePosition(qsizetype textOffset) const;
+    void fitLineNumberMargin();
+
+    int m_lineNumberDigits = 0;
 };

@@ -1,5 +1,6 @@
 #include "TForm4.h"
 
+#include "AccessibleRole.h"
 #include "DownLeftArrow.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
@@ -19,8 +20,10 @@
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +31,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
@@ -43,9 +47,22 @@ const QString captionStart = u"Internal HTML Editor - ["_s;
 // without a dot in its name.
 const QString fileFilter = u"HTML Files (*.htm *.html);;All Files (*.*) (*)"_s;
 
+// The desktop theme's icon where it has one; else our own, scalable when the SVG icon engine is
+// installed so that it stays sharp at any scale, or the 16-pixel picture.
 QIcon editIcon(const QString &name)
 {
-    return QIcon(u":/edit/"_s + name + u".xpm"_s);
+    static const bool scalable = QImageReader::supportedImageFormats().contains("svg");
+    const QIcon own(u":/edit/"_s + name + (scalable ? u".svg"_s : u".xpm"_s));
+    static const QHash<QString, QString> themeNames {
+        { u"new"_s, u"document-new"_s },
+        { u"open"_s, u"document-open"_s },
+        { u"save"_s, u"document-save-as"_s },
+        { u"cut"_s, u"edit-cut"_s },
+        { u"copy"_s, u"edit-copy"_s },
+        { u"paste"_s, u"edit-paste"_s },
+    };
+    const QString themeName = themeNames.value(name);
+    return themeName.isEmpty() ? own : QIcon::fromTheme(themeName, own);
 }
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
@@ -75,13 +92,13 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     , m_preview(new PreviewView(this))
     , m_headPane(new HeadCodePane(this))
     , m_bodyField(new QLineEdit(this))
-    , m_goToHeadButton(new QPushButton(u"Go to <head> tag"_s, this))
-    , m_goBeforeHeadEndButton(new QPushButton(u"Go before closing </head> tag"_s, this))
-    , m_goInsideBodyButton(new QPushButton(u"Go inside <body> tag"_s, this))
-    , m_insertHeadButton(new QPushButton(u"Insert ..."_s, this))
-    , m_insertBodyButton(new QPushButton(u"Insert ..."_s, this))
-    , m_closeButton(new QPushButton(u"Close"_s, this))
-    , m_insertModernButton(new QPushButton(u"Insert modern code"_s, this))
+    , m_goToHeadButton(new QPushButton(u"&Go to <head> tag"_s, this))
+    , m_goBeforeHeadEndButton(new QPushButton(u"Go &before closing </head> tag"_s, this))
+    , m_goInsideBodyButton(new QPushButton(u"Go inside <bod&y> tag"_s, this))
+    , m_insertHeadButton(new QPushButton(u"&Insert ..."_s, this))
+    , m_insertBodyButton(new QPushButton(u"I&nsert ..."_s, this))
+    , m_closeButton(new QPushButton(u"C&lose"_s, this))
+    , m_insertModernButton(new QPushButton(u"Insert &modern code"_s, this))
 {
     setWindowTitle(u"Internal HTML Editor"_s);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -94,6 +111,9 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     // Centre: the document in two views.
     m_tabs->addTab(m_editor, editIcon(u"codeview"_s), u"Code View"_s);
     m_tabs->addTab(m_preview, editIcon(u"preview"_s), u"Preview"_s);
+    m_tabs->setAccessibleName(u"HTML File"_s);
+    AccessibleRole::set(*m_tabs, QAccessible::Grouping);
+    m_tabs->tabBar()->setAccessibleName(u"HTML File"_s);
     auto *fileBox = new QGroupBox(u" HTML File: "_s, this);
     auto *fileBoxLayout = new QVBoxLayout(fileBox);
     fileBoxLayout->setContentsMargins(4, 4, 4, 4);
@@ -102,7 +122,7 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     auto *navigation = new QHBoxLayout;
     navigation->setSpacing(3);
     for (QPushButton *button : navigationButtons()) {
-        button->setAutoDefault(false);
+        button->setAccessibleName(QString(button->text()).remove(u'&'));
         navigation->addWidget(button);
     }
     navigation->addStretch(1);
@@ -117,8 +137,13 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
         *m_insertHeadButton, u"Isert <head> code to html file\r\n(where cursor is placed)"_s);
     HintText::apply(
         *m_insertBodyButton, u"Isert <body ...> code to html file\r\n(where cursor is placed)"_s);
-    m_insertHeadButton->setAutoDefault(false);
-    m_insertBodyButton->setAutoDefault(false);
+    // Two buttons read "Insert ..."; a screen reader hears which code each inserts.
+    m_insertHeadButton->setAccessibleName(u"Insert head code"_s);
+    m_insertBodyButton->setAccessibleName(u"Insert body attribute"_s);
+    m_editor->setAccessibleName(u"HTML document"_s);
+    m_editor->setAccessibleDescription(u"Ctrl+Tab leaves the document"_s);
+    m_headPane->setAccessibleName(u"Head code"_s);
+    m_bodyField->setAccessibleName(u"Body attribute"_s);
 
     auto *headInsertRow = new QHBoxLayout;
     headInsertRow->addWidget(new DownLeftArrow(this));
@@ -168,8 +193,11 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    m_closeButton->setAutoDefault(false);
+    m_closeButton->setAccessibleName(u"Close"_s);
     bottom->addWidget(m_closeButton);
+    // Enter runs the focused button itself, never a default of the window (keyPressEvent()).
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 6);
@@ -191,8 +219,24 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     connect(m_tabs, &QTabWidget::currentChanged, this, &TForm4::tabChanged);
     connect(m_editor, &HtmlDocumentEditor::clicked, this, [this] { setInsertEnabled(true); });
 
+    setNaturalTabOrder();
+    connect(m_preview, &PreviewView::focusTargetChanged, this, &TForm4::setNaturalTabOrder);
+
     resize(651, 493);
     startNewDocument();
+}
+
+void TForm4::setNaturalTabOrder()
+{
+    // Left to right: the document with its tag buttons, then the code column, then Close.
+    QList<QWidget *> order { m_tabs->tabBar(), m_editor, m_preview };
+    if (m_preview->focusTarget() != m_preview)
+        order << m_preview->focusTarget();
+    for (QPushButton *button : navigationButtons())
+        order << button;
+    order << m_headPane << m_insertHeadButton << m_bodyField << m_insertBodyButton << m_closeButton;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 QAction *TForm4::createCommand(const QString &icon, const QString &text, const QString &hint,
@@ -207,18 +251,18 @@ QAction *TForm4::createCommand(const QString &icon, const QString &text, const Q
 
 void TForm4::buildCommands()
 {
-    m_newAction = createCommand(u"new"_s, u"New"_s, u"Clear editor and create\r\nempty HTML file"_s,
-        QKeySequence(), [this] { newDocument(); });
-    m_openAction = createCommand(u"open"_s, u"Open"_s, u"Open existing HTML\r\nfile for editing"_s,
+    m_newAction = createCommand(u"new"_s, u"&New"_s,
+        u"Clear editor and create\r\nempty HTML file"_s, QKeySequence(), [this] { newDocument(); });
+    m_openAction = createCommand(u"open"_s, u"&Open"_s, u"Open existing HTML\r\nfile for editing"_s,
         QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openFile(); });
     // The toolbar's Save is Save As.
-    m_saveAction = createCommand(u"save"_s, u"Save As"_s, u"Save current file"_s,
+    m_saveAction = createCommand(u"save"_s, u"Save &As"_s, u"Save current file"_s,
         QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveAs(); });
-    m_cutAction = createCommand(u"cut"_s, u"Cut"_s, u"Cut Selected Text"_s,
+    m_cutAction = createCommand(u"cut"_s, u"Cu&t"_s, u"Cut Selected Text"_s,
         QKeySequence(Qt::CTRL | Qt::Key_X), [this] { m_editor->cut(); });
-    m_copyAction = createCommand(u"copy"_s, u"Copy"_s, u"Copy Selected Text\r\nto clipboard"_s,
+    m_copyAction = createCommand(u"copy"_s, u"&Copy"_s, u"Copy Selected Text\r\nto clipboard"_s,
         QKeySequence(Qt::CTRL | Qt::Key_C), [this] { m_editor->copy(); });
-    m_pasteAction = createCommand(u"paste"_s, u"Paste"_s, u"Paste clipboard content"_s,
+    m_pasteAction = createCommand(u"paste"_s, u"&Paste"_s, u"Paste clipboard content"_s,
         QKeySequence(Qt::CTRL | Qt::Key_V), [this] { m_editor->paste(); });
 }
 
@@ -232,36 +276,41 @@ void TForm4::buildToolBar()
     m_toolBar->addAction(m_saveAction);
     m_toolBar->addSeparator();
     m_toolBar->addActions({ m_cutAction, m_copyAction, m_pasteAction });
+    // The buttons' tool tips are markup; a screen reader gets the hint as plain text.
+    for (QAction *action : m_toolBar->actions()) {
+        if (QWidget *button = m_toolBar->widgetForAction(action); button && !action->isSeparator())
+            AccessibleRole::describe(*button, HintText::of(*action));
+    }
 }
 
 void TForm4::buildMenus()
 {
     // Opening the "File" menu only opens it; New document is its own entry.
-    QMenu *file = m_menuBar->addMenu(u"File"_s);
+    QMenu *file = m_menuBar->addMenu(u"&File"_s);
     file->addActions({ m_newAction, m_openAction, m_saveAction });
     file->addSeparator();
     // Ctrl+X stays with Cut; closing takes the usual Ctrl+W.
-    QAction *closeAction = file->addAction(u"Close Editor"_s);
+    QAction *closeAction = file->addAction(u"C&lose Editor"_s);
     closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     connect(closeAction, &QAction::triggered, this, &QDialog::reject);
 
-    QMenu *edit = m_menuBar->addMenu(u"Edit"_s);
+    QMenu *edit = m_menuBar->addMenu(u"&Edit"_s);
     edit->addActions({ m_cutAction, m_copyAction, m_pasteAction });
     edit->addSeparator();
-    QAction *undo = edit->addAction(u"Undo"_s);
+    QAction *undo = edit->addAction(u"&Undo"_s);
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     connect(undo, &QAction::triggered, m_editor, &QsciScintilla::undo);
-    QAction *redo = edit->addAction(u"Redo"_s);
+    QAction *redo = edit->addAction(u"&Redo"_s);
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(redo, &QAction::triggered, m_editor, &QsciScintilla::redo);
     m_editActions = { m_cutAction, m_copyAction, m_pasteAction, undo, redo };
 
-    QMenu *find = m_menuBar->addMenu(u"Find..."_s);
-    connect(find->addAction(u"Go to <HEAD> tag"_s), &QAction::triggered, this,
+    QMenu *find = m_menuBar->addMenu(u"Fin&d..."_s);
+    connect(find->addAction(u"&Go to <HEAD> tag"_s), &QAction::triggered, this,
         [this] { navigate(TagSearch::goToHead); });
-    connect(find->addAction(u"Go before closing </head> tag"_s), &QAction::triggered, this,
+    connect(find->addAction(u"Go &before closing </head> tag"_s), &QAction::triggered, this,
         [this] { navigate(TagSearch::goBeforeHeadEnd); });
-    connect(find->addAction(u"Go to inside <body> tag"_s), &QAction::triggered, this,
+    connect(find->addAction(u"Go to &inside <body> tag"_s), &QAction::triggered, this,
         [this] { navigate(TagSearch::goInsideBody); });
 }
 
@@ -322,6 +371,19 @@ void TForm4::showEvent(QShowEvent *event)
     // The viewer's modern code may have come or gone since the last showing.
     m_insertModernButton->setEnabled(
         m_insertHeadButton->isEnabled() && !m_viewer.modernCodeText().isEmpty());
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm4::keyPressEvent(QKeyEvent *event)
+{
+    // Enter on a focused button was taken by the button. Anywhere else (the body field) it does
+    // nothing: it must not close the editor.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TForm4::hideEvent(QHideEvent *event)
@@ -363,6 +425,19 @@ bool TForm4::maybeSave()
     default:
         return false;
     }
+}
+
+bool TForm4::confirmCreate(const QString &path)
+{
+    if (m_confirmCreate)
+        return m_confirmCreate(path);
+    QMessageBox box(QMessageBox::Question, u"Save As"_s,
+        u"%1\nThis file does not exist.\nDo you want to create it?"_s.arg(
+            QDir::toNativeSeparators(path)),
+        QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void TForm4::newDocument()
@@ -409,6 +484,9 @@ bool TForm4::saveAs()
     const QString path = m_runFileDialog(*dialog);
     dialog.reset();
     if (path.isEmpty())
+        return false;
+    // The file dialog asks before overwriting but has no question for a new file.
+    if (!QFileInfo::exists(path) && !confirmCreate(path))
         return false;
 
     QString text = m_editor->documentText();

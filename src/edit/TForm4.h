@@ -35,6 +35,8 @@ public:
     using FileDialogRunner = std::function<QString(QFileDialog &dialog)>;
     // Asks what to do with unsaved edits: Save, Discard or Cancel.
     using UnsavedChangesPrompt = std::function<QMessageBox::StandardButton()>;
+    // Asks whether to create a file that does not exist yet; true to go on.
+    using CreateFilePrompt = std::function<bool(const QString &path)>;
 
     static constexpr int codeViewTab = 0;
     static constexpr int previewTab = 1;
@@ -56,11 +58,14 @@ public:
     QFileDialog *createSaveDialog();
     void setFileDialogRunner(FileDialogRunner runner) { m_runFileDialog = std::move(runner); }
     void setUnsavedChangesPrompt(UnsavedChangesPrompt prompt) { m_prompt = std::move(prompt); }
+    void setCreateFilePrompt(CreateFilePrompt prompt) { m_confirmCreate = std::move(prompt); }
 
     // True when the document differs from what it was when created, opened or last saved.
     bool isDocumentModified() const;
     // Asks about unsaved edits when there are some; false when the author cancelled.
     bool maybeSave();
+    // The question Save As asks before it creates a new file; true when the author agrees.
+    bool confirmCreate(const QString &path);
 
     HtmlDocumentEditor &editor() { return *m_editor; }
     HeadCodePane &headCodePane() { return *m_headPane; }
@@ -85,6 +90,7 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -95,6 +101,7 @@ private:
     void buildCommands();
     void buildMenus();
     void buildToolBar();
+    void setNaturalTabOrder();
     void startNewDocument();
     void setDocumentText(const QString &text, QStringView lineBreak);
     // Asks whether text, which the page's encoding cannot hold, is to be saved as UTF-8.
@@ -114,6 +121,7 @@ private:
     QString m_savedText;
     FileDialogRunner m_runFileDialog;
     UnsavedChangesPrompt m_prompt;
+    CreateFilePrompt m_confirmCreate;
 
     QMenuBar *m_menuBar;
     QToolBar *m_toolBar;

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 TForm2::TForm2(QWidget *parent)
     : QDialog(parent)
     , Image1(new ScrollbarPartsPicture(this))
-    , Button1(new QPushButton(u"Close"_s, this))
+    , Button1(new QPushButton(u"&Close"_s, this))
 {
     setWindowTitle(u"Help on Scrollbar Parts"_s);
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -18,8 +18,9 @@ TForm2::TForm2(QWidget *parent)
 
     // The picture fills the window; the button sits on the blank lower left of the picture.
     Image1->move(4, 4);
-    Button1->setAccessibleName(Button1->text());
-    Button1->setAutoDefault(false);
+    Button1->setAccessibleName(u"Close"_s);
+    // Enter on the focused button closes, as a click does.
+    Button1->setAutoDefault(true);
     Button1->setGeometry(12, height() - 12 - 25, 75, 25);
     Button1->raise();
 

@@ -1,5 +1,6 @@
 #include "ColorRows.h"
 
+#include "AccessibleRole.h"
 #include "TJvColorComboBox.h"
 #include "TJvColorSquare.h"
 
@@ -31,6 +32,7 @@ ColorRow::ColorRow(const ColorRowDefinition &definition, int number, QWidget *pa
 
     if (definition.generator == Generator::PreviewColors) {
         m_comboBox->setDropDownWidth(previewDropDownWidth);
+        AccessibleRole::describe(*m_square, u"Opens the color dialog"_s);
     } else {
         m_comboBox->setToolTip(u"Select one from\r\npredefined colors"_s);
         m_square->setToolTip(u"Click here to invoke\r\ncolor selection dialog"_s);

@@ -19,6 +19,20 @@ namespace {
 // Presets in the page's two columns, row by row.
 constexpr std::array<int, 10> presetGridOrder { 0, 1, 2, 3, 4, 5, 7, 6, 8, 9 };
 
+// The caption with its mnemonic marked; the letters differ from the window's other mnemonics.
+QString withMnemonic(const QString &caption)
+{
+    static const std::array<std::pair<const char *, int>, 10> letters { { { "Default Blue", 0 },
+        { "Quick Green", 0 }, { "Blink Yellow", 0 }, { "Fancy Red", 0 }, { "Red - Fuchsia", 0 },
+        { "Cyan - Blue", 1 }, { "Slow Orange", 0 }, { "Dark Phar", 3 }, { "Lime Phar", 0 },
+        { "Orange Phar", 0 } } };
+    for (const auto &[name, position] : letters) {
+        if (caption == QLatin1StringView(name))
+            return QString(caption).insert(position, u'&');
+    }
+    return caption;
+}
+
 QIcon swatchIcon(TColor color)
 {
     QPixmap pixmap(12, 12);
@@ -38,18 +52,19 @@ FaderPage::FaderPage(QWidget *parent)
     presets->setSpacing(4);
     for (int position = 0; position < int(presetGridOrder.size()); ++position) {
         const FaderPreset &preset = FaderEffect::presets.at(presetGridOrder.at(position));
-        auto *button = new QPushButton(QString::fromLatin1(preset.caption), this);
-        button->setObjectName(u"preset:"_s + button->text());
-        button->setAccessibleName(button->text());
+        const QString caption = QString::fromLatin1(preset.caption);
+        auto *button = new QPushButton(withMnemonic(caption), this);
+        button->setObjectName(u"preset:"_s + caption);
+        button->setAccessibleName(caption);
         button->setIcon(swatchIcon(preset.buttonColor));
         presets->addWidget(button, position / 2, position % 2);
         connect(
             button, &QPushButton::clicked, this, [this, &preset] { Q_EMIT presetChosen(preset); });
     }
 
-    m_manualSettings = new QCheckBox(u"Manual Settings"_s, this);
+    m_manualSettings = new QCheckBox(u"&Manual Settings"_s, this);
     m_manualSettings->setObjectName(u"ManualSettings"_s);
-    m_manualSettings->setAccessibleName(m_manualSettings->text());
+    m_manualSettings->setAccessibleName(u"Manual Settings"_s);
     m_manualSettings->setToolTip(u"Check this box to\r\nchange values manually"_s);
     connect(m_manualSettings, &QCheckBox::clicked, this,
         [this] { FaderEffect::toggleManualSettings(*this); });

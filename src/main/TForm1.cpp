@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "AccessibleRole.h"
 #include "BlinkerPage.h"
 #include "DesignChecks.h"
 #include "FaderPage.h"
@@ -26,9 +27,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -45,12 +48,25 @@ void useAccent(QWidget *widget)
     widget->setAutoFillBackground(true);
 }
 
+// The caption may carry a mnemonic ("&Help"); the name a screen reader hears does not.
 QPushButton *makeButton(const QString &caption, const QString &objectName, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(objectName);
-    button->setAccessibleName(caption);
+    button->setAccessibleName(QString(caption).remove(u'&'));
     return button;
+}
+
+// The focusable controls of the window from first to last, in their present Tab order.
+QList<QWidget *> focusChain(QWidget *window)
+{
+    QList<QWidget *> chain;
+    for (QWidget *widget = window->nextInFocusChain(); widget && widget != window;
+         widget = widget->nextInFocusChain()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            chain.append(widget);
+    }
+    return chain;
 }
 
 QLabel *boxLabel(const QString &text)
@@ -67,6 +83,8 @@ TForm1::TForm1(QWidget *parent)
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"Tarnix WYSIWYG Quendrel"_s);
+    // A plain QWidget would say "filler"; this is the program's main frame.
+    AccessibleRole::set(*this, QAccessible::Window);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -83,6 +101,10 @@ TForm1::TForm1(QWidget *parent)
     m_pageControl->setObjectName(u"PageControl1"_s);
     // All five tabs stay in sight; the window widens when the font needs it.
     m_pageControl->setUsesScrollButtons(false);
+    // The tabs take the focus for the page control, which a screen reader names as well.
+    m_pageControl->setAccessibleName(u"Mode pages"_s);
+    AccessibleRole::set(*m_pageControl, QAccessible::Grouping);
+    m_pageControl->tabBar()->setAccessibleName(u"Mode"_s);
 
     auto *standard3D = new TJvAppearingLabel(
         u"Use this mode to set overall fasion of scrollbars quickly.\r\nTarget browser will choose respective colors and 3d look\r\nwhen visualising scrollbar in accordance with selected color.\r\n\r\n"_s,
@@ -182,7 +204,52 @@ TForm1::TForm1(QWidget *parent)
     for (const auto &input : m_rows)
         input->comboBox()->setColorValue(input->definition().initial);
 
+    // The buttons that open another window take the focus by Tab only: a click leaves it in the
+    // field being typed in, which a focus move would bring into range (TJvSpinEdit).
+    for (const QString &name : { u"ViewCode"_s, u"InfoButton"_s, u"Help"_s, u"About"_s })
+        findChild<QPushButton *>(name)->setFocusPolicy(Qt::TabFocus);
+    setNaturalTabOrder();
+    connect(m_previewView, &PreviewView::focusTargetChanged, this, &TForm1::setNaturalTabOrder);
+    // Hints are read out as plain text, and stay readable when the Hints box clears them.
+    const QList<QWidget *> described = findChildren<QWidget *>();
+    for (QWidget *widget : described) {
+        if (!widget->toolTip().isEmpty() && widget->accessibleDescription().isEmpty())
+            AccessibleRole::describe(*widget, widget->toolTip());
+    }
+
     resize(602, 476);
+}
+
+void TForm1::setNaturalTabOrder()
+{
+    // Top to bottom, left to right: the mode tabs and the active page, the preview panel and its
+    // tools, the
+    // Hints box, then the bottom bar. The browser was made first (it starts early) and so would
+    // otherwise come first.
+    const QList<QWidget *> present = focusChain(this);
+    QList<QWidget *> order { m_pageControl->tabBar() };
+    for (int i = 0; i < m_pageControl->count(); ++i) {
+        QWidget *page = m_pageControl->widget(i);
+        for (QWidget *widget : present) {
+            if (page->isAncestorOf(widget))
+                order.append(widget);
+        }
+    }
+    order.append(m_previewView);
+    if (m_previewView->focusTarget() != m_previewView)
+        order.append(m_previewView->focusTarget());
+    // In the same place, shown instead of the classic preview; then the preview's tools.
+    order << m_modernView << m_modernPreviewBox << m_pauseBox
+          << findChild<QPushButton *>(u"OpenInBrowser"_s);
+    for (const auto &input : m_rows) {
+        if (input->definition().generator == Generator::PreviewColors)
+            order << input->comboBox() << input->square();
+    }
+    order << findChild<QPushButton *>(u"ViewCode"_s) << m_hints
+          << findChild<QPushButton *>(u"Help"_s) << findChild<QPushButton *>(u"About"_s)
+          << findChild<QPushButton *>(u"Close"_s);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
 TForm1::~TForm1()
@@ -233,7 +300,7 @@ QWidget *TForm1::buildColorPage(Generator generator, const QString &boxCaption, 
         ++line;
     }
     if (generator == Generator::Advanced3D) {
-        QPushButton *info = makeButton(u"Info..."_s, u"InfoButton"_s, page);
+        QPushButton *info = makeButton(u"&Info..."_s, u"InfoButton"_s, page);
         grid->addWidget(info, line - 1, 3);
         connect(info, &QPushButton::clicked, this, &TForm1::partsReferenceRequested);
     }
@@ -257,6 +324,8 @@ QWidget *TForm1::buildPreviewPanel()
     panel->setObjectName(u"PreviewPanel"_s);
     panel->setFrameShape(QFrame::StyledPanel);
     useAccent(panel);
+    // The browser draws no focus ring of its own; the panel draws one around it.
+    panel->installEventFilter(this);
 
     auto *caption = new QLabel(u"Preview:"_s, panel);
     m_previewView->setParent(panel);
@@ -286,7 +355,7 @@ QWidget *TForm1::buildPreviewPanel()
         line += 2;
     }
     grid->setColumnStretch(0, 1);
-    QPushButton *viewCode = makeButton(u"View Code"_s, u"ViewCode"_s, colors);
+    QPushButton *viewCode = makeButton(u"&View Code"_s, u"ViewCode"_s, colors);
     grid->addWidget(viewCode, line, 0, 1, 2);
     connect(viewCode, &QPushButton::clicked, this, &TForm1::viewCodeRequested);
 
@@ -529,9 +598,9 @@ QWidget *TForm1::buildHintsStrip()
     strip->setObjectName(u"HintsStrip"_s);
     strip->setMinimumHeight(20);
     useAccent(strip);
-    m_hints = new QCheckBox(u"Hints"_s, strip);
+    m_hints = new QCheckBox(u"Hin&ts"_s, strip);
     m_hints->setObjectName(u"Hints"_s);
-    m_hints->setAccessibleName(m_hints->text());
+    m_hints->setAccessibleName(u"Hints"_s);
     m_hints->setChecked(true);
     m_hints->setToolTip(u"Uncheck this box to \r\nturn off  hints"_s);
     connect(m_hints, &QCheckBox::toggled, this, &TForm1::setHintsShown);
@@ -549,9 +618,9 @@ QWidget *TForm1::buildBottomBar()
     bar->setMinimumHeight(29);
     bar->setFrameShape(QFrame::StyledPanel);
     useAccent(bar);
-    QPushButton *help = makeButton(u"Help"_s, u"Help"_s, bar);
-    QPushButton *about = makeButton(u"About"_s, u"About"_s, bar);
-    QPushButton *closeButton = makeButton(u"Close"_s, u"Close"_s, bar);
+    QPushButton *help = makeButton(u"&Help"_s, u"Help"_s, bar);
+    QPushButton *about = makeButton(u"&About"_s, u"About"_s, bar);
+    QPushButton *closeButton = makeButton(u"&Close"_s, u"Close"_s, bar);
     connect(help, &QPushButton::clicked, this, &TForm1::openHelp);
     connect(about, &QPushButton::clicked, this, &TForm1::aboutRequested);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -626,9 +695,15 @@ void TForm1::activePageChanged(int index)
         runGenerator(Generator::Fader);
 }
 
-void TForm1::focusMoved(QWidget *, QWidget *now)
+void TForm1::focusMoved(QWidget *old, QWidget *now)
 {
-    if (m_destroying || !now || now->window() != this)
+    if (m_destroying)
+        return;
+    for (QWidget *moved : { old, now }) {
+        if (moved && m_previewStack && m_previewStack->isAncestorOf(moved))
+            m_previewStack->parentWidget()->update();
+    }
+    if (!now || now->window() != this)
         return;
     const QPointer<QWidget> previous = m_lastFocus;
     m_lastFocus = now;
@@ -655,6 +730,17 @@ bool TForm1::codeIsCurrent(Generator generator) const
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // The browsers draw no focus ring themselves: the panel draws one around the preview.
+    if (event->type() == QEvent::Paint && m_previewStack
+        && watched == m_previewStack->parentWidget()) {
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && m_previewStack->isAncestorOf(focus)) {
+            QPainter painter(m_previewStack->parentWidget());
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.drawRect(m_previewStack->geometry().adjusted(-2, -2, 1, 1));
+        }
+        return false;
+    }
     if (event->type() == QEvent::Show && !event->spontaneous() && m_pageControl) {
         const int index = m_pageControl->indexOf(static_cast<QWidget *>(watched));
         // The Fader page has no handler of its own; the active-page rule covers it.
@@ -685,6 +771,8 @@ void TForm1::runShowSequence()
     m_lastCodeGenerator.reset();
     m_pageControl->setCurrentIndex(Standard3DPage);
     runGenerator(Generator::Standard3D);
+    // The keyboard starts on the mode tabs.
+    m_pageControl->tabBar()->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

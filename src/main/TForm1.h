@@ -89,6 +89,7 @@ private:
     QWidget *buildHintsStrip();
     QWidget *buildBottomBar();
     ColorRow &addColorRow(const ColorRowDefinition &definition, QWidget *parent);
+    void setNaturalTabOrder();
 
     void runShowSequence();
     void pickThroughSquare(ColorRow &row);

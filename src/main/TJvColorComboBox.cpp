@@ -1,5 +1,6 @@
 #include "TJvColorComboBox.h"
 
+#include "AccessibleRole.h"
 #include "QtColors.h"
 #include "TJvColorDialog.h"
 
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -89,7 +91,37 @@ TJvColorComboBox::TJvColorComboBox(QWidget *parent)
     setMaxVisibleItems(count());
     setDropDownWidth(defaultDropDownWidth);
 
+    // Not WheelFocus: a wheel turned over a list on its way elsewhere must not change it.
+    setFocusPolicy(Qt::StrongFocus);
+    AccessibleRole::set(*this, QAccessible::ComboBox);
+
     connect(this, &QComboBox::activated, this, &TJvColorComboBox::userSelected);
+    connect(this, &QComboBox::currentIndexChanged, this, &TJvColorComboBox::updateAccessibleValue);
+}
+
+void TJvColorComboBox::click()
+{
+    showPopup();
+}
+
+void TJvColorComboBox::wheelEvent(QWheelEvent *event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+void TJvColorComboBox::updateAccessibleValue()
+{
+    const int index = currentIndex();
+    QString value;
+    if (isColorEntry(index))
+        value = valueText(itemColor(index));
+    else if (index == otherIndex())
+        value = otherText();
+    AccessibleRole::setValue(*this, value);
 }
 
 QString TJvColorComboBox::valueText(TColor color)

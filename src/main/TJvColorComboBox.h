@@ -12,6 +12,9 @@ class TJvColorDialog;
 //
 // changed() is the list's change event: it comes when the user picks a colour other than the
 // current value, and when the program sets the value to a colour that is already in the list.
+//
+// The mouse wheel changes the value only while the list has the keyboard focus. A screen reader
+// hears the list's label as its name and the value text shown as its value.
 class TJvColorComboBox : public QComboBox
 {
     Q_OBJECT
@@ -45,14 +48,20 @@ public:
     static QString otherText();
     static QString newColorText();
 
+public Q_SLOTS:
+    // Opens the list, as a press of its accessible action does.
+    void click();
+
 Q_SIGNALS:
     void changed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void userSelected(int index);
+    void updateAccessibleValue();
     void runOtherDialog();
     int insertColor(TColor color);
     int findColor(TColor color) const;

@@ -1,7 +1,9 @@
 #include "TJvColorSquare.h"
 
+#include "AccessibleRole.h"
 #include "QtColors.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,7 +12,15 @@ TJvColorSquare::TJvColorSquare(QWidget *parent)
 {
     setFixedSize(side, side);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click opens the dialog without moving the focus, as the square did
+    // before it could take the focus, so that a field being typed in keeps its text.
+    setFocusPolicy(Qt::TabFocus);
+    AccessibleRole::set(*this, QAccessible::Button);
+}
+
+void TJvColorSquare::click()
+{
+    Q_EMIT clicked();
 }
 
 void TJvColorSquare::setColor(TColor color)
@@ -38,6 +48,44 @@ void TJvColorSquare::paintEvent(QPaintEvent *)
     painter.drawLine(outer.bottomLeft(), outer.bottomRight());
     painter.drawLine(outer.topRight(), outer.bottomRight());
     painter.fillRect(outer.adjusted(1, 1, -1, -1), toQColor(m_color));
+    if (hasFocus()) {
+        // A dotted ring inside the swatch, in black and white so that it shows on any colour.
+        const QRect ring = outer.adjusted(3, 3, -4, -4);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(ring);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(ring);
+    }
+}
+
+void TJvColorSquare::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            event->accept();
+            click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TJvColorSquare::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TJvColorSquare::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TJvColorSquare::enterEvent(QEnterEvent *event)
@@ -73,5 +121,5 @@ void TJvColorSquare::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     update();
     if (rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
+        click();
 }

@@ -5,7 +5,8 @@
 #include <QWidget>
 
 // A 22 x 22 swatch beside a colour list: sunken, filled with its colour, raised while the mouse
-// is over it. A click asks for a colour dialog.
+// is over it. A click, or Space or Enter while it has the keyboard focus, asks for a colour
+// dialog. It takes the focus by Tab only, so that a click leaves the focus where it was.
 class TJvColorSquare : public QWidget
 {
     Q_OBJECT
@@ -21,6 +22,10 @@ public:
 
     QSize sizeHint() const override { return { side, side }; }
 
+public Q_SLOTS:
+    // As a click: asks for the dialog.
+    void click();
+
 Q_SIGNALS:
     void clicked();
 
@@ -30,6 +35,9 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     TColor m_color = clBlack;

@@ -1,7 +1,9 @@
 #include "TJvGammaPanel.h"
 
+#include "AccessibleRole.h"
 #include "QtColors.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,12 +19,63 @@ TJvGammaPanel::TJvGammaPanel(QWidget *parent)
 {
     setFixedSize(panelWidth, panelHeight);
     setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    AccessibleRole::set(*this, QAccessible::ColorChooser);
+    AccessibleRole::setValue(*this, toQColor(m_foreground).name());
     renderGradient();
+    // The black foreground at start sits at the dark (right) edge.
+    m_pick = QPoint(gradientRect().right(), gradientRect().top());
+}
+
+void TJvGammaPanel::pickForeground(const QPoint &point)
+{
+    const QRect area = gradientRect();
+    m_pick = QPoint(
+        qBound(area.left(), point.x(), area.right()), qBound(area.top(), point.y(), area.bottom()));
+    setForegroundColor(colorAt(m_pick));
+}
+
+void TJvGammaPanel::keyPressEvent(QKeyEvent *event)
+{
+    const int step = event->modifiers() & Qt::ShiftModifier ? bigStep : smallStep;
+    QPoint move;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        move = QPoint(-step, 0);
+        break;
+    case Qt::Key_Right:
+        move = QPoint(step, 0);
+        break;
+    case Qt::Key_Up:
+        move = QPoint(0, -step);
+        break;
+    case Qt::Key_Down:
+        move = QPoint(0, step);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    pickForeground(m_pick + move);
+}
+
+void TJvGammaPanel::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TJvGammaPanel::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TJvGammaPanel::setForegroundColor(TColor color)
 {
     m_foreground = color;
+    AccessibleRole::setValue(*this, toQColor(color).name());
     update();
     Q_EMIT colorsChanged();
 }
@@ -83,6 +136,16 @@ void TJvGammaPanel::paintEvent(QPaintEvent *)
         painter.setPen(Qt::black);
         painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
+
+    if (hasFocus()) {
+        // The pick as a small ring, and the usual focus frame around the panel.
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawEllipse(m_pick, 3, 3);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawEllipse(m_pick, 4, 4);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
 }
 
 void TJvGammaPanel::mousePressEvent(QMouseEvent *event)
@@ -93,7 +156,7 @@ void TJvGammaPanel::mousePressEvent(QMouseEvent *event)
         return;
     }
     if (event->button() == Qt::LeftButton)
-        setForegroundColor(colorAt(point));
+        pickForeground(point);
     else if (event->button() == Qt::RightButton)
         setBackgroundColor(colorAt(point));
     else

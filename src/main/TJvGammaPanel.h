@@ -7,7 +7,9 @@
 // A colour picker over a vertical spectrum: the hue runs down the panel, lightness runs from
 // white at the left edge through the full colour to black at the right. A left click picks the
 // foreground colour, a right click the background colour; both show in the swatches below.
-// colorsChanged() follows every pick and every colour set by the program.
+// colorsChanged() follows every pick and every colour set by the program. From the keyboard the
+// arrow keys move the pick (Shift for bigger steps) and pick the foreground colour there, as a
+// left click does.
 class TJvGammaPanel : public QWidget
 {
     Q_OBJECT
@@ -27,6 +29,11 @@ public:
     // The part of the panel that shows the spectrum, and the colour at a point of it.
     QRect gradientRect() const;
     TColor colorAt(const QPoint &point) const;
+    // Where the last foreground pick was made, in widget coordinates.
+    QPoint pickPoint() const { return m_pick; }
+
+    static constexpr int smallStep = 1;
+    static constexpr int bigStep = 10;
 
     QSize sizeHint() const override { return { panelWidth, panelHeight }; }
 
@@ -37,11 +44,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void renderGradient();
+    void pickForeground(const QPoint &point);
 
     TColor m_foreground = clBlack;
     TColor m_background = clWhite;
     QImage m_gradient;
+    QPoint m_pick;
 };

@@ -1,32 +1,54 @@
 #pragma once
 
-#include <QSpinBox>
+#include <QAbstractSpinBox>
 
-// An integer field whose text, exactly as typed, is what the generators read. changed() comes
-// on every change of that text, typed or set. A value outside the range may stand while the
-// user types; it is brought into range when the field loses the focus.
-class TJvSpinEdit : public QSpinBox
+// An integer field whose text, exactly as typed, is what the generators read: "007" stays
+// "007", and digits past the maximum stand while the user types. changed() comes on every
+// change of that text, typed, stepped or set. The text is brought into range only when the
+// focus moves to another control of the window; a window that merely loses activation (a dialog
+// opens, another program comes forward) keeps the text as it is.
+class TJvSpinEdit : public QAbstractSpinBox
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TJvSpinEdit)
+    Q_PROPERTY(int value READ value WRITE setValue USER true)
 
 public:
     explicit TJvSpinEdit(QWidget *parent = nullptr);
 
-    // text() is the field's text as typed; setText() replaces it as if typed.
-    void setText(const QString &text);
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+    void setRange(int minimum, int maximum);
 
-    // The text as a whole number, or the minimum when it is not one.
+    // setText() replaces the text as if typed.
+    void setText(const QString &text);
+    // The text as a whole number (saturated to int), or the minimum when it is not one.
     int numericValue() const;
+    // The numeric value brought into range; setValue() writes a number as the text.
+    int value() const;
+    void setValue(int value);
+
+    QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+    void stepBy(int steps) override;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void changed();
 
 protected:
+    StepEnabled stepEnabled() const override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void reportText();
+    // True when the focus left for another control of this window, not for another window.
+    bool focusMovedWithinWindow(const QFocusEvent &event) const;
+    void bringIntoRange();
 
+    int m_minimum = 0;
+    int m_maximum = 99;
     QString m_reportedText;
 };

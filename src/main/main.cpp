@@ -1,3 +1,4 @@
+#include "AccessibleRole.h"
 #include "TForm1.h"
 #include "TForm5.h"
 #include "WindowSet.h"
@@ -82,6 +83,7 @@ int main(int argc, char *argv[])
     // The embedded browser shares its GL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    AccessibleRole::installFactory();
     // The application name is also the X11 window class the desktop entry names.
     QApplication::setApplicationName(QStringLiteral(QUENDREL_APP_NAME));
     QApplication::setApplicationVersion(QStringLiteral(QUENDREL_VERSION));

@@ -1,10 +1,13 @@
+#include "AccessibilityTree.h"
 #include "GradientBand.h"
 #include "LinkLabel.h"
 #include "QtColors.h"
 #include "TForm5.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +35,11 @@ private slots:
     void makerAddresses_useReservedExampleDomains();
     void rightsBand_hasFourteenStepsFromAccentColour();
     void programIcon_hasItsSizes();
+
+    void keyboard_closeIsReachedAndPressed_data();
+    void keyboard_closeIsReachedAndPressed();
+    void accessibility_closeIsANamedButton();
+    void artwork_drawnForThePixelRatio();
 
 private:
     static void enter(QWidget *widget);
@@ -113,6 +121,75 @@ void TestAbout::exec_endsWhenCloseIsClicked()
     QCOMPARE(form.exec(), int(QDialog::Accepted));
     QVERIFY(wasModal);
     QVERIFY(!form.isVisible());
+}
+
+void TestAbout::keyboard_closeIsReachedAndPressed_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestAbout::keyboard_closeIsReachedAndPressed()
+{
+    QFETCH(int, key);
+    TForm5 form;
+    QWidget *focusAtStart = nullptr;
+    QStringList walk;
+    QTimer::singleShot(0, &form, [&] {
+        if (!QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }))
+            return;
+        focusAtStart = QApplication::focusWidget();
+        // The one control: Tab comes back to it, no other stop, no trap.
+        walk = AccessibilityTree::tabWalk();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    });
+    QTimer::singleShot(5000, &form, [&] { form.done(42); });
+
+    QCOMPARE(form.exec(), int(QDialog::Accepted));
+    QCOMPARE(focusAtStart, form.closeLink());
+    QCOMPARE(walk, QStringList { u"Close"_s });
+}
+
+void TestAbout::accessibility_closeIsANamedButton()
+{
+    TForm5 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QStringList faults = AccessibilityTree::faults(&form);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    QAccessibleInterface *close = QAccessible::queryAccessibleInterface(form.closeLink());
+    QCOMPARE(close->role(), QAccessible::Button);
+    QCOMPARE(close->text(QAccessible::Name), u"Close"_s);
+    QVERIFY(close->state().focusable);
+    QVERIFY(close->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+    QSignalSpy clicked(form.closeLink(), &LinkLabel::clicked);
+    close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(clicked.count(), 1);
+}
+
+void TestAbout::artwork_drawnForThePixelRatio()
+{
+    // Each picture carries as many pixels as the screen shows, so that nothing is scaled up.
+    TForm5 form;
+    const qreal ratio = qGuiApp->devicePixelRatio();
+    int pictures = 0;
+    for (QLabel *label : form.findChildren<QLabel *>()) {
+        if (label->pixmap().isNull())
+            continue;
+        ++pictures;
+        const QPixmap picture = label->pixmap();
+        QCOMPARE(picture.devicePixelRatio(), ratio);
+        QCOMPARE(picture.deviceIndependentSize().toSize(), label->size());
+    }
+    QCOMPARE(pictures, 3);
+    if (const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS"); !shots.isEmpty()) {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(form.grab().save(shots + u"/about-%1x.png"_s.arg(ratio)));
+    }
 }
 
 void TestAbout::exec_otherLinksDoNothingWhenClicked()

@@ -1,9 +1,11 @@
+#include "AccessibilityTree.h"
 #include "GeneratorFixture.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
 #include "TForm3.h"
 #include "TJvAppearingLabel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <Qsci/qscilexerjavascript.h>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -57,7 +60,163 @@ private Q_SLOTS:
     void close_endsTheWindow();
     void headPane_lookAndLines();
     void window_fitsItsSizeWithoutClipping();
+
+    void keyboard_tabOrderTopToBottomWithoutTrap();
+    void keyboard_enterRunsTheFocusedButton_data();
+    void keyboard_enterRunsTheFocusedButton();
+    void keyboard_enterInBodyFieldKeepsWindowAndEdit();
+    void keyboard_headPaneTabInsertsCtrlTabLeavesEscapeCloses();
+    void keyboard_mnemonicsCopyEachCode();
+    void accessibility_everyControlNamedInPlainText();
+
+private:
+    static void showActive(TForm3 &viewer);
 };
+
+void TestCodeViewer::showActive(TForm3 &viewer)
+{
+    viewer.show();
+    viewer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+}
+
+void TestCodeViewer::keyboard_tabOrderTopToBottomWithoutTrap()
+{
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Fader);
+    TForm3 viewer(fixture.document);
+    showActive(viewer);
+    QCOMPARE(QApplication::focusWidget(), &viewer.headCodePane());
+    const QStringList expected { u"Head code"_s, u"Copy head code to clipboard"_s,
+        u"Body attribute"_s, u"Copy body attribute to clipboard"_s, u"Open Internal HTML Editor"_s,
+        u"Close"_s, u"Classic code"_s };
+    QCOMPARE(AccessibilityTree::tabWalk().join(u" | "_s), expected.join(u" | "_s));
+    QCOMPARE(AccessibilityTree::tabWalk(Qt::Key_Backtab).size(), expected.size());
+}
+
+void TestCodeViewer::keyboard_enterRunsTheFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TestCodeViewer::keyboard_enterRunsTheFocusedButton()
+{
+    QFETCH(int, key);
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Fader);
+    TForm3 viewer(fixture.document);
+    showActive(viewer);
+    QGuiApplication::clipboard()->clear();
+
+    viewer.copyHeadButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&viewer.copyHeadButton(), Qt::Key(key));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), viewer.headCodePane().linesText());
+    QVERIFY(viewer.isVisible());
+
+    viewer.copyBodyButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&viewer.copyBodyButton(), Qt::Key(key));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), u" onload=\"fader()\""_s);
+    QVERIFY(viewer.isVisible());
+
+    QSignalSpy editor(&viewer, &TForm3::editorRequested);
+    viewer.openEditorButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&viewer.openEditorButton(), Qt::Key(key));
+    QTRY_COMPARE(editor.count(), 1);
+    QVERIFY(viewer.isVisible());
+
+    viewer.closeButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&viewer.closeButton(), Qt::Key(key));
+    QTRY_VERIFY(!viewer.isVisible());
+}
+
+void TestCodeViewer::keyboard_enterInBodyFieldKeepsWindowAndEdit()
+{
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Blinker);
+    TForm3 viewer(fixture.document);
+    showActive(viewer);
+    QLineEdit &field = viewer.bodyAttributeField();
+    field.setFocus(Qt::TabFocusReason);
+    field.end(false);
+    QTest::keyClicks(&field, u" class=x"_s);
+    QTest::keyClick(&field, Qt::Key_Return);
+    QTest::keyClick(&field, Qt::Key_Enter);
+    QVERIFY(viewer.isVisible());
+    QCOMPARE(field.text(), u" onload=\"blinker()\" class=x"_s);
+    QCOMPARE(viewer.bodyAttributeText(), field.text());
+}
+
+void TestCodeViewer::keyboard_headPaneTabInsertsCtrlTabLeavesEscapeCloses()
+{
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Standard3D);
+    TForm3 viewer(fixture.document);
+    showActive(viewer);
+    HeadCodePane &pane = viewer.headCodePane();
+    QVERIFY(pane.hasFocus());
+    pane.setCursorPosition(0, 0);
+    const QString before = pane.text();
+
+    // Tab is text here.
+    QTest::keyClick(&pane, Qt::Key_Tab);
+    QVERIFY(pane.hasFocus());
+    QCOMPARE(pane.text().size(), before.size() + 1);
+    QVERIFY(pane.text().startsWith(u'\t'));
+
+    // Ctrl+Tab leaves forwards, Ctrl+Shift+Tab comes back.
+    QTest::keyClick(&pane, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), &viewer.copyHeadButton());
+    pane.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&pane, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), viewer.findChild<QTabWidget *>()->tabBar());
+    QCOMPARE(pane.text().size(), before.size() + 1);
+
+    // Escape reaches the window, which closes.
+    pane.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&pane, Qt::Key_Escape);
+    QTRY_VERIFY(!viewer.isVisible());
+}
+
+void TestCodeViewer::keyboard_mnemonicsCopyEachCode()
+{
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Fader);
+    TForm3 viewer(fixture.document);
+    showActive(viewer);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(&viewer, Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), u" onload=\"fader()\""_s);
+    QTest::keyClick(&viewer, Qt::Key_T, Qt::AltModifier);
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), viewer.headCodePane().linesText());
+    QVERIFY(viewer.isVisible());
+}
+
+void TestCodeViewer::accessibility_everyControlNamedInPlainText()
+{
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Fader);
+    TForm3 viewer(fixture.document);
+    showActive(viewer);
+    const QStringList faults = AccessibilityTree::faults(&viewer);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+    QAccessibleInterface *copyHead
+        = QAccessible::queryAccessibleInterface(&viewer.copyHeadButton());
+    QAccessibleInterface *copyBody
+        = QAccessible::queryAccessibleInterface(&viewer.copyBodyButton());
+    QCOMPARE(copyHead->role(), QAccessible::Button);
+    QVERIFY(copyHead->text(QAccessible::Name) != copyBody->text(QAccessible::Name));
+    QCOMPARE(copyHead->text(QAccessible::Description), u"Copy <head> code to clipboard"_s);
+    QCOMPARE(copyBody->text(QAccessible::Description), u"Copy <body> code to clipboard"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&viewer.bodyAttributeField())
+                 ->text(QAccessible::Name),
+        u"Body attribute"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&viewer.headCodePane())->text(QAccessible::Name),
+        u"Head code"_s);
+}
 
 void TestCodeViewer::showSequence_data()
 {
@@ -300,10 +459,11 @@ void TestCodeViewer::labels_haveTheirTexts()
     QVERIFY(std::any_of(boxes.begin(), boxes.end(), [](const QGroupBox *box) {
         return box->title() == u"<!-- must be placed in <head> part of HTML document -->"_s;
     }));
-    QCOMPARE(viewer.openEditorButton().text(), u"Open Internal HTML Editor"_s);
-    QCOMPARE(viewer.copyHeadButton().text(), u"Copy to Clipboard"_s);
-    QCOMPARE(viewer.copyBodyButton().text(), u"Copy to Clipboard"_s);
-    QCOMPARE(viewer.closeButton().text(), u"Close"_s);
+    using AccessibilityTree::shownText;
+    QCOMPARE(shownText(viewer.openEditorButton().text()), u"Open Internal HTML Editor"_s);
+    QCOMPARE(shownText(viewer.copyHeadButton().text()), u"Copy to Clipboard"_s);
+    QCOMPARE(shownText(viewer.copyBodyButton().text()), u"Copy to Clipboard"_s);
+    QCOMPARE(shownText(viewer.closeButton().text()), u"Close"_s);
 }
 
 void TestCodeViewer::labels_slideInWhenShown()

@@ -24,11 +24,12 @@ inline void whenModalIs(QWidget *target, std::function<void()> action)
     poll->start();
 }
 
-// The button of window (not of a window inside it) with this caption.
+// The button of window (not of a window inside it) with this caption as shown: a mnemonic's
+// marker is not part of it.
 inline QAbstractButton *button(QWidget *window, const QString &caption)
 {
     for (QAbstractButton *candidate : window->findChildren<QAbstractButton *>()) {
-        if (candidate->text() == caption && candidate->window() == window)
+        if (QString(candidate->text()).remove(u'&') == caption && candidate->window() == window)
             return candidate;
     }
     return nullptr;

@@ -1,4 +1,5 @@
 #include "../code/GeneratorFixture.h"
+#include "AccessibilityTree.h"
 #include "EncodingFiles.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
@@ -12,6 +13,7 @@
 #include "TForm3.h"
 #include "TForm4.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -100,6 +102,10 @@ public:
             ++prompts;
             return answer;
         });
+        editor.setCreateFilePrompt([this](const QString &path) {
+            createPrompts.append(path);
+            return createAnswer;
+        });
     }
 
     QString text() { return editor.editor().documentText(); }
@@ -115,12 +121,14 @@ public:
     QList<QFileDialog::AcceptMode> dialogs;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
     int prompts = 0;
+    QStringList createPrompts;
+    bool createAnswer = true;
 };
 
 QMenu *menuNamed(TForm4 &editor, const QString &title)
 {
     for (QAction *action : editor.menuBar().actions()) {
-        if (action->text() == title)
+        if (AccessibilityTree::shownText(action->text()) == title)
             return action->menu();
     }
     return nullptr;
@@ -131,7 +139,7 @@ QAction *actionNamed(QMenu *menu, const QString &text)
     if (!menu)
         return nullptr;
     for (QAction *action : menu->actions()) {
-        if (action->text() == text)
+        if (AccessibilityTree::shownText(action->text()) == text)
             return action;
     }
     return nullptr;
@@ -215,6 +223,19 @@ private Q_SLOTS:
     void toolBar_hintsAndCommands();
     void window_partsAndTexts();
     void window_screenshot();
+
+    void keyboard_tabOrderWithoutTrap();
+    void keyboard_enterRunsTheFocusedButton();
+    void keyboard_insertButtonsByMnemonic();
+    void keyboard_documentTabInsertsCtrlTabLeavesEscapeCloses();
+    void bookmarks_toggleAndJump_data();
+    void bookmarks_toggleAndJump();
+    void bookmarks_oneLinePerNumber();
+    void saveAs_asksBeforeCreating_data();
+    void saveAs_asksBeforeCreating();
+    void saveAs_createQuestionInMessageBox();
+    void lineNumbers_gutterGrowsWithLines();
+    void accessibility_everyControlNamedInPlainText();
 };
 
 void TestEditor::initTestCase()
@@ -401,9 +422,11 @@ void TestEditor::navigate_fromMenuAndButtons()
         editor.getCursorPosition(&line, &index);
         QCOMPARE(line, lines[i]);
     }
-    QCOMPARE(f.editor.navigationButtons().at(0)->text(), u"Go to <head> tag"_s);
-    QCOMPARE(f.editor.navigationButtons().at(1)->text(), u"Go before closing </head> tag"_s);
-    QCOMPARE(f.editor.navigationButtons().at(2)->text(), u"Go inside <body> tag"_s);
+    using AccessibilityTree::shownText;
+    QCOMPARE(shownText(f.editor.navigationButtons().at(0)->text()), u"Go to <head> tag"_s);
+    QCOMPARE(
+        shownText(f.editor.navigationButtons().at(1)->text()), u"Go before closing </head> tag"_s);
+    QCOMPARE(shownText(f.editor.navigationButtons().at(2)->text()), u"Go inside <body> tag"_s);
 
     MessageBoxAnswerer answerer;
     editor.loadDocument(u"<body>"_s, u"\r\n");
@@ -1057,7 +1080,7 @@ void TestEditor::menus_entriesShortcutsAndIcons()
     EditorFixture f;
     QStringList titles;
     for (QAction *action : f.editor.menuBar().actions())
-        titles.append(action->text());
+        titles.append(AccessibilityTree::shownText(action->text()));
     QCOMPARE(titles, (QStringList { u"File"_s, u"Edit"_s, u"Find..."_s }));
 
     struct Entry
@@ -1260,7 +1283,8 @@ void TestEditor::window_partsAndTexts()
     QVERIFY(f.editor.editor().marginWidth(0) > 0);
     QCOMPARE(f.editor.headCodePane().size(), QSize(156, 106));
     QCOMPARE(f.editor.headCodePane().marginWidth(0), 0);
-    QCOMPARE(f.editor.insertHeadButton().text(), u"Insert ..."_s);
+    QCOMPARE(AccessibilityTree::shownText(f.editor.insertHeadButton().text()), u"Insert ..."_s);
+    QCOMPARE(AccessibilityTree::shownText(f.editor.insertBodyButton().text()), u"Insert ..."_s);
     QCOMPARE(HintText::of(f.editor.insertHeadButton()),
         u"Isert <head> code to html file\r\n(where cursor is placed)"_s);
     QCOMPARE(HintText::of(f.editor.insertBodyButton()),
@@ -1269,7 +1293,7 @@ void TestEditor::window_partsAndTexts()
         u"Isert <head> code to html file\n(where cursor is placed)"_s);
     QCOMPARE(QTextDocumentFragment::fromHtml(f.editor.insertBodyButton().toolTip()).toPlainText(),
         u"Isert <body ...> code to html file\n(where cursor is placed)"_s);
-    QCOMPARE(f.editor.closeButton().text(), u"Close"_s);
+    QCOMPARE(AccessibilityTree::shownText(f.editor.closeButton().text()), u"Close"_s);
 
     QStringList texts;
     for (const QLabel *label : f.editor.findChildren<QLabel *>())
@@ -1298,6 +1322,271 @@ void TestEditor::window_screenshot()
     const QSize minimum = f.editor.layout()->minimumSize();
     QVERIFY2(minimum.width() <= 651 && minimum.height() <= 493,
         qPrintable(u"%1 x %2"_s.arg(minimum.width()).arg(minimum.height())));
+}
+
+void TestEditor::keyboard_tabOrderWithoutTrap()
+{
+    EditorFixture f(Mode::Fader);
+    f.editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.editor));
+    QCOMPARE(QApplication::focusWidget(), &f.editor.editor());
+    const QStringList expected { u"HTML document"_s, u"Go to <head> tag"_s,
+        u"Go before closing </head> tag"_s, u"Go inside <body> tag"_s, u"Head code"_s,
+        u"Insert head code"_s, u"Body attribute"_s, u"Insert body attribute"_s, u"Close"_s,
+        u"Code View"_s };
+    QCOMPARE(AccessibilityTree::tabWalk().join(u" | "_s), expected.join(u" | "_s));
+    QCOMPARE(AccessibilityTree::tabWalk(Qt::Key_Backtab).size(), expected.size());
+}
+
+void TestEditor::keyboard_enterRunsTheFocusedButton()
+{
+    EditorFixture f(Mode::Fader);
+    f.editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.editor));
+    HtmlDocumentEditor &editor = f.editor.editor();
+    editor.setCursorPosition(0, 0);
+
+    f.editor.insertBodyButton().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&f.editor.insertBodyButton(), Qt::Key_Return);
+    QVERIFY(f.text().startsWith(u" onload=\"fader()\"<!DOCTYPE"_s));
+    QVERIFY(f.editor.isVisible());
+
+    f.editor.navigationButtons().at(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.editor.navigationButtons().at(2), Qt::Key_Enter);
+    int line = -1, index = -1;
+    editor.getCursorPosition(&line, &index);
+    QCOMPARE(line, int(f.lines().indexOf(u"<body  onload=\"fader()\">"_s)));
+    QVERIFY(line > 0);
+
+    // Enter in the body field does not close the editor.
+    QLineEdit &field = f.editor.bodyAttributeField();
+    field.setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(&field, u"x"_s);
+    QTest::keyClick(&field, Qt::Key_Return);
+    QVERIFY(f.editor.isVisible());
+    QCOMPARE(f.prompts, 0);
+}
+
+void TestEditor::keyboard_insertButtonsByMnemonic()
+{
+    EditorFixture f(Mode::Fader);
+    f.editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.editor));
+    HtmlDocumentEditor &editor = f.editor.editor();
+    editor.loadDocument(QString(), u"\r\n");
+    editor.setFocus();
+    QTest::keyClick(&editor, Qt::Key_N, Qt::AltModifier);
+    QTRY_COMPARE(f.text(), u" onload=\"fader()\""_s);
+    QTest::keyClick(&editor, Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(f.text(), u" onload=\"fader()\""_s + f.editor.headCodePane().linesText());
+    QVERIFY(editor.hasFocus());
+}
+
+void TestEditor::keyboard_documentTabInsertsCtrlTabLeavesEscapeCloses()
+{
+    EditorFixture f;
+    f.editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.editor));
+    HtmlDocumentEditor &editor = f.editor.editor();
+    editor.loadDocument(u"<html>"_s, u"\r\n");
+    editor.setFocus();
+    editor.setCursorPosition(0, 0);
+    QTest::keyClick(&editor, Qt::Key_Tab);
+    QCOMPARE(f.text(), u"\t<html>"_s);
+    QVERIFY(editor.hasFocus());
+
+    QTest::keyClick(&editor, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), f.editor.navigationButtons().at(0));
+    QCOMPARE(f.editor.tabs().currentIndex(), int(TForm4::codeViewTab));
+    editor.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&editor, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!editor.hasFocus());
+    QCOMPARE(f.text(), u"\t<html>"_s);
+
+    // Escape reaches the window: the edit is unsaved, so it asks; Cancel keeps it open.
+    editor.setFocus(Qt::TabFocusReason);
+    f.answer = QMessageBox::Cancel;
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    QCOMPARE(f.prompts, 1);
+    QVERIFY(f.editor.isVisible());
+    f.answer = QMessageBox::Discard;
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    QTRY_VERIFY(!f.editor.isVisible());
+}
+
+void TestEditor::bookmarks_toggleAndJump_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("setKey");
+    for (int number = 0; number < 10; ++number)
+        QTest::addRow("bookmark %d", number) << number << int(Qt::Key_0 + number);
+    // With Shift held a US keyboard reports the digit key's sign.
+    QTest::newRow("bookmark 3 as Ctrl+Shift+#") << 3 << int(Qt::Key_NumberSign);
+    QTest::newRow("bookmark 0 as Ctrl+Shift+)") << 0 << int(Qt::Key_ParenRight);
+}
+
+void TestEditor::bookmarks_toggleAndJump()
+{
+    QFETCH(int, number);
+    QFETCH(int, setKey);
+    EditorFixture f;
+    HtmlDocumentEditor &editor = f.editor.editor();
+    editor.setFocus();
+    const Qt::Key digit = Qt::Key(Qt::Key_0 + number);
+
+    editor.setCursorPosition(7, 3);
+    QTest::keyClick(&editor, Qt::Key(setKey), Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor.bookmarkLine(number), 7);
+    QVERIFY(editor.markersAtLine(7) & (1U << number));
+    QCOMPARE(f.text(), standard3DDocument.join(u"\r\n"_s));
+
+    editor.setCursorPosition(0, 0);
+    QTest::keyClick(&editor, digit, Qt::ControlModifier);
+    int line = -1, index = -1;
+    editor.getCursorPosition(&line, &index);
+    QCOMPARE(line, 7);
+    QCOMPARE(index, 0);
+
+    // The same keys on the same line clear it; going to a cleared bookmark stays put.
+    QTest::keyClick(&editor, Qt::Key(setKey), Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor.bookmarkLine(number), -1);
+    QCOMPARE(editor.markersAtLine(7), 0U);
+    editor.setCursorPosition(2, 1);
+    QTest::keyClick(&editor, digit, Qt::ControlModifier);
+    editor.getCursorPosition(&line, &index);
+    QCOMPARE(line, 2);
+    QCOMPARE(index, 1);
+    QCOMPARE(f.text(), standard3DDocument.join(u"\r\n"_s));
+}
+
+void TestEditor::bookmarks_oneLinePerNumber()
+{
+    EditorFixture f;
+    HtmlDocumentEditor &editor = f.editor.editor();
+    editor.setFocus();
+    editor.setCursorPosition(3, 0);
+    QTest::keyClick(&editor, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&editor, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    editor.setCursorPosition(9, 0);
+    QTest::keyClick(&editor, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    // Bookmark 1 moved to line 9; bookmark 2 stays on line 3.
+    QCOMPARE(editor.bookmarkLine(1), 9);
+    QCOMPARE(editor.bookmarkLine(2), 3);
+    QCOMPARE(editor.markersAtLine(3), 1U << 2);
+    // The margin shows them.
+    QVERIFY(editor.marginWidth(1) > 0);
+    QVERIFY(editor.marginMarkerMask(1) & (1 << 1));
+    // A new document has none.
+    f.editor.newDocument();
+    QCOMPARE(editor.bookmarkLine(1), -1);
+    QCOMPARE(editor.bookmarkLine(2), -1);
+}
+
+void TestEditor::saveAs_asksBeforeCreating_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("new file, yes: created") << false << true << true << true;
+    QTest::newRow("new file, no: nothing written") << false << false << true << false;
+    QTest::newRow("existing file: no question") << true << false << false << true;
+}
+
+void TestEditor::saveAs_asksBeforeCreating()
+{
+    QFETCH(bool, exists);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+    EditorFixture f;
+    const QString path = f.path(u"created.htm"_s);
+    if (exists)
+        QVERIFY(writeBytes(path, QByteArray("old")));
+    f.createAnswer = answer;
+    f.chosenFiles = { path };
+    QCOMPARE(f.editor.saveAs(), written);
+    QCOMPARE(f.createPrompts, asked ? QStringList { path } : QStringList());
+    QFile file(path);
+    if (written) {
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // The document's lines, each followed by a line break.
+        QCOMPARE(QString::fromLocal8Bit(file.readAll()), f.text() + u"\r\n"_s);
+    } else {
+        QVERIFY(!file.exists());
+        QVERIFY(f.editor.windowTitle().endsWith(u"[Untitled]"_s));
+    }
+}
+
+void TestEditor::saveAs_createQuestionInMessageBox()
+{
+    EditorFixture f;
+    f.editor.setCreateFilePrompt(nullptr);
+    const QString path = f.path(u"asked.htm"_s);
+    f.chosenFiles = { path };
+    MessageBoxAnswerer no(QMessageBox::No);
+    QVERIFY(!f.editor.saveAs());
+    QCOMPARE(no.texts.size(), 1);
+    QVERIFY2(
+        no.texts.first().contains(QDir::toNativeSeparators(path)), qPrintable(no.texts.first()));
+    QVERIFY(no.texts.first().contains(u"create"_s));
+    QCOMPARE(no.buttons.first(), QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestEditor::lineNumbers_gutterGrowsWithLines()
+{
+    EditorFixture f;
+    HtmlDocumentEditor &editor = f.editor.editor();
+    auto textWidth = [&editor](const char *text) {
+        return int(editor.SendScintilla(
+            QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_LINENUMBER, text));
+    };
+    QVERIFY(editor.marginWidth(0) >= textWidth("9999"));
+
+    QStringList many;
+    for (int i = 0; i < 123456; ++i)
+        many.append(u"x"_s);
+    editor.loadDocument(many.join(u"\r\n"_s), u"\r\n");
+    QCOMPARE(editor.lines(), 123456);
+    // Room for every digit of the last line number.
+    QVERIFY2(editor.marginWidth(0) >= textWidth("123456"),
+        qPrintable(u"%1 < %2"_s.arg(editor.marginWidth(0)).arg(textWidth("123456"))));
+    QVERIFY(editor.lineNumberDigits() >= 6);
+
+    // Typed lines count too: from 9999 to 10000 lines.
+    editor.loadDocument(QStringList(9999, u"y"_s).join(u"\r\n"_s), u"\r\n");
+    const int before = editor.marginWidth(0);
+    editor.setCursorPosition(9998, 1);
+    editor.insert(u"\r\n"_s);
+    QCOMPARE(editor.lines(), 10000);
+    QVERIFY(editor.marginWidth(0) >= textWidth("10000"));
+    QVERIFY(editor.marginWidth(0) >= before);
+}
+
+void TestEditor::accessibility_everyControlNamedInPlainText()
+{
+    EditorFixture f(Mode::Fader);
+    f.editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.editor));
+    const QStringList faults = AccessibilityTree::faults(&f.editor);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+    auto *head = QAccessible::queryAccessibleInterface(&f.editor.insertHeadButton());
+    auto *body = QAccessible::queryAccessibleInterface(&f.editor.insertBodyButton());
+    QVERIFY(head->text(QAccessible::Name) != body->text(QAccessible::Name));
+    QCOMPARE(head->text(QAccessible::Description),
+        u"Isert <head> code to html file (where cursor is placed)"_s);
+    for (QAction *action : f.editor.toolBar().actions()) {
+        if (action->isSeparator())
+            continue;
+        auto *tool
+            = QAccessible::queryAccessibleInterface(f.editor.toolBar().widgetForAction(action));
+        QVERIFY(!tool->text(QAccessible::Name).isEmpty());
+        QVERIFY2(!AccessibilityTree::looksLikeMarkup(tool->text(QAccessible::Description)),
+            qPrintable(tool->text(QAccessible::Description)));
+        QVERIFY(!tool->text(QAccessible::Description).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestEditor)

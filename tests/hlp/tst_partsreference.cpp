@@ -1,3 +1,4 @@
+#include "AccessibilityTree.h"
 #include "ScrollbarPartsPicture.h"
 #include "TForm2.h"
 
@@ -38,6 +39,8 @@ private slots:
     void showReferenceTwice_keepsOneWindowAndBringsItForward();
     void close_hidesAndCanShowAgain();
     void accessibleNames();
+    void keyboard_closeByEnterEscapeOrMnemonic_data();
+    void keyboard_closeByEnterEscapeOrMnemonic();
 
     void callout_pointsAtPixelOfItsColour_data();
     void callout_pointsAtPixelOfItsColour();
@@ -55,7 +58,7 @@ void TestPartsReference::window_captionSizeAndFlags()
     QCOMPARE(form.size(), QSize(334, 440));
     QVERIFY(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(form.picture()->size(), QSize(326, 415));
-    QCOMPARE(form.closeButton()->text(), u"Close"_s);
+    QCOMPARE(AccessibilityTree::shownText(form.closeButton()->text()), u"Close"_s);
     // Lower left: in the left half and in the bottom strip of the window.
     const QRect button = form.closeButton()->geometry();
     QVERIFY(button.right() < form.width() / 2);
@@ -112,6 +115,33 @@ void TestPartsReference::close_hidesAndCanShowAgain()
 
     form.showReference();
     QVERIFY(form.isVisible());
+}
+
+void TestPartsReference::keyboard_closeByEnterEscapeOrMnemonic_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter on the button") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Space on the button") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier);
+}
+
+void TestPartsReference::keyboard_closeByEnterEscapeOrMnemonic()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    TForm2 form;
+    form.showReference();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // The button is the one stop; Tab comes back to it.
+    QCOMPARE(QApplication::focusWidget(), form.closeButton());
+    QCOMPARE(AccessibilityTree::tabWalk(), QStringList { u"Close"_s });
+    const QStringList faults = AccessibilityTree::faults(&form);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+    QTest::keyClick(form.closeButton(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(!form.isVisible());
 }
 
 void TestPartsReference::accessibleNames()

@@ -6,9 +6,12 @@
 #include "TJvGammaPanel.h"
 #include "TJvSpinEdit.h"
 
+#include <QAccessible>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +40,16 @@ private Q_SLOTS:
     void spinEdit_reportsEveryTextChangeOnce();
     void spinEdit_focusLossBringsTextIntoRange_data();
     void spinEdit_focusLossBringsTextIntoRange();
+    void spinEdit_keepsTypedText_data();
+    void spinEdit_keepsTypedText();
+    void spinEdit_arrowKeysStepWithinRange();
+    void spinEdit_isASpinBoxToScreenReaders();
+
+    void square_takesTabFocusAndOpensWithSpaceOrEnter_data();
+    void square_takesTabFocusAndOpensWithSpaceOrEnter();
+    void comboBox_wheelOnlyWhenFocused();
+    void comboBox_screenReaderHearsLabelThenValue();
+    void gammaPanel_arrowKeysMoveThePick();
 
     void gammaPanel_leftPicksForegroundRightPicksBackground();
 };
@@ -321,6 +334,258 @@ void TestColorChooser::spinEdit_focusLossBringsTextIntoRange()
     other->setFocus();
     QCOMPARE(spin->text(), afterFocusLoss);
     QCOMPARE(changed.count(), changes);
+}
+
+namespace {
+
+// How the focus leaves a field: to another control of its window, or to another window (the
+// window loses activation, as when a dialog opens over it).
+enum class FocusLoss { None, ToOtherControl, ByMouseToOtherControl, ToOtherWindow };
+
+} // namespace
+
+void TestColorChooser::spinEdit_keepsTypedText_data()
+{
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("loss");
+    QTest::addColumn<QString>("after");
+
+    const int toControl = int(FocusLoss::ToOtherControl);
+    const int byMouse = int(FocusLoss::ByMouseToOtherControl);
+    const int toWindow = int(FocusLoss::ToOtherWindow);
+    const int none = int(FocusLoss::None);
+    // Digits past the maximum stand while typing.
+    QTest::newRow("count: 13 stands while typing") << 2 << 12 << u"13"_s << none << u"13"_s;
+    QTest::newRow("interval: 1000000 stands while typing")
+        << 1 << 999999 << u"1000000"_s << none << u"1000000"_s;
+    QTest::newRow("start: 123456789 stands while typing")
+        << 0 << 99999999 << u"123456789"_s << none << u"123456789"_s;
+    // Brought into range when the focus moves on within the window.
+    QTest::newRow("count: 13, Tab on") << 2 << 12 << u"13"_s << toControl << u"12"_s;
+    QTest::newRow("interval: 1000000, Tab on")
+        << 1 << 999999 << u"1000000"_s << toControl << u"999999"_s;
+    QTest::newRow("start: 123456789, Tab on")
+        << 0 << 99999999 << u"123456789"_s << toControl << u"99999999"_s;
+    QTest::newRow("count: 13, click elsewhere") << 2 << 12 << u"13"_s << byMouse << u"12"_s;
+    QTest::newRow("robustness: more digits than a number holds")
+        << 0 << 99999999 << u"123456789012345678901"_s << toControl << u"99999999"_s;
+    // Valid text keeps its spelling.
+    QTest::newRow("start: 007 keeps its zeros")
+        << 0 << 99999999 << u"007"_s << toControl << u"007"_s;
+    QTest::newRow("count: 02 keeps its zero") << 2 << 12 << u"02"_s << toControl << u"02"_s;
+    // Another window taking the focus is no focus loss of the field.
+    QTest::newRow("count: emptied, window deactivated")
+        << 2 << 12 << QString() << toWindow << QString();
+    QTest::newRow("count: 13, window deactivated") << 2 << 12 << u"13"_s << toWindow << u"13"_s;
+    QTest::newRow("count: 1, window deactivated") << 2 << 12 << u"1"_s << toWindow << u"1"_s;
+    QTest::newRow("count: emptied, Tab on") << 2 << 12 << QString() << toControl << u"2"_s;
+    // Letters are not taken at all.
+    QTest::newRow("robustness: letters are refused") << 2 << 12 << u"1a"_s << none << u"1"_s;
+}
+
+void TestColorChooser::spinEdit_keepsTypedText()
+{
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(QString, typed);
+    QFETCH(int, loss);
+    QFETCH(QString, after);
+
+    QWidget window;
+    auto *spin = new TJvSpinEdit(&window);
+    spin->setRange(minimum, maximum);
+    spin->setValue(minimum + 1);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    spin->setFocus();
+    QVERIFY(spin->hasFocus());
+
+    // Typed key by key over the selected text, as a user replaces a value.
+    spin->selectAll();
+    QTest::keyClick(spin, Qt::Key_Delete);
+    QTest::keyClicks(spin, typed);
+
+    switch (FocusLoss(loss)) {
+    case FocusLoss::None:
+        break;
+    case FocusLoss::ToOtherControl:
+        QTest::keyClick(spin, Qt::Key_Tab);
+        QVERIFY(other->hasFocus());
+        break;
+    case FocusLoss::ByMouseToOtherControl:
+        QTest::mouseClick(other, Qt::LeftButton);
+        QVERIFY(other->hasFocus());
+        break;
+    case FocusLoss::ToOtherWindow: {
+        // A modal dialog over the window, cancelled: the field must come back unchanged.
+        QDialog dialog(&window);
+        whenModal<QDialog>([](QDialog *shown) { shown->reject(); });
+        dialog.exec();
+        QCOMPARE(spin->text(), after);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(spin->hasFocus());
+        break;
+    }
+    }
+    QCOMPARE(spin->text(), after);
+}
+
+void TestColorChooser::spinEdit_arrowKeysStepWithinRange()
+{
+    TJvSpinEdit spin;
+    spin.setRange(2, 12);
+    spin.setValue(11);
+    spin.show();
+    spin.setFocus();
+    QTest::keyClick(&spin, Qt::Key_Up);
+    QCOMPARE(spin.text(), u"12"_s);
+    QTest::keyClick(&spin, Qt::Key_Up);
+    QCOMPARE(spin.text(), u"12"_s);
+    // Stepping from an out-of-range text starts from the nearest value in range.
+    spin.setText(u"40"_s);
+    QTest::keyClick(&spin, Qt::Key_Down);
+    QCOMPARE(spin.text(), u"11"_s);
+    spin.setText(QString());
+    QTest::keyClick(&spin, Qt::Key_Up);
+    QCOMPARE(spin.text(), u"3"_s);
+}
+
+void TestColorChooser::spinEdit_isASpinBoxToScreenReaders()
+{
+    TJvSpinEdit spin;
+    spin.setRange(2, 12);
+    spin.setAccessibleName(u"Number of Colors:"_s);
+    spin.setText(u"007"_s);
+    spin.show();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&spin);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::SpinBox);
+    QCOMPARE(iface->text(QAccessible::Name), u"Number of Colors:"_s);
+    QCOMPARE(iface->text(QAccessible::Value), u"007"_s);
+}
+
+void TestColorChooser::square_takesTabFocusAndOpensWithSpaceOrEnter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void TestColorChooser::square_takesTabFocusAndOpensWithSpaceOrEnter()
+{
+    QFETCH(int, key);
+    QWidget window;
+    auto *field = new QLineEdit(&window);
+    auto *square = new TJvColorSquare(&window);
+    square->move(0, 40);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+
+    // A click opens the dialog but leaves the focus where it was.
+    QSignalSpy clicked(square, &TJvColorSquare::clicked);
+    QTest::mouseClick(square, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(field->hasFocus());
+
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(square->hasFocus());
+    QTest::keyClick(square, Qt::Key(key));
+    QCOMPARE(clicked.count(), 2);
+    // Other keys do nothing.
+    QTest::keyClick(square, Qt::Key_A);
+    QCOMPARE(clicked.count(), 2);
+
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(square);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QVERIFY(iface->actionInterface());
+    QVERIFY(iface->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::pressAction()));
+}
+
+void TestColorChooser::comboBox_wheelOnlyWhenFocused()
+{
+    QWidget window;
+    auto *field = new QLineEdit(&window);
+    auto *combo = new TJvColorComboBox(&window);
+    combo->move(0, 40);
+    combo->setColorValue(clGray);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QSignalSpy changed(combo, &TJvColorComboBox::changed);
+
+    const QPoint centre = combo->rect().center();
+    auto turnWheel = [combo, centre] {
+        QWheelEvent wheel(centre, combo->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);
+    };
+    turnWheel();
+    QCOMPARE(combo->colorValue(), clGray);
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(field->hasFocus());
+
+    combo->setFocus();
+    turnWheel();
+    QVERIFY(combo->colorValue() != clGray);
+}
+
+void TestColorChooser::comboBox_screenReaderHearsLabelThenValue()
+{
+    TJvColorComboBox combo;
+    combo.setAccessibleName(u"Overall Color:"_s);
+    combo.setColorValue(clGray);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&combo);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::ComboBox);
+    QCOMPARE(iface->text(QAccessible::Name), u"Overall Color:"_s);
+    QCOMPARE(iface->text(QAccessible::Value), u"0x808080"_s);
+    combo.setColorValue(clRed);
+    QCOMPARE(iface->text(QAccessible::Value), u"0x0000ff"_s);
+}
+
+void TestColorChooser::gammaPanel_arrowKeysMoveThePick()
+{
+    TJvGammaPanel panel;
+    panel.show();
+    panel.setFocus();
+    QCOMPARE(panel.focusPolicy(), Qt::StrongFocus);
+    QSignalSpy changed(&panel, &TJvGammaPanel::colorsChanged);
+    const QRect area = panel.gradientRect();
+
+    // From a click, the arrows step one pixel, with Shift ten; each step picks as a click does.
+    const QPoint start(area.left() + 20, area.top() + 40);
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, start);
+    QCOMPARE(changed.count(), 1);
+    QTest::keyClick(&panel, Qt::Key_Left);
+    QCOMPARE(panel.pickPoint(), start + QPoint(-1, 0));
+    QCOMPARE(panel.foregroundColor(), panel.colorAt(start + QPoint(-1, 0)));
+    QCOMPARE(changed.count(), 2);
+    QTest::keyClick(&panel, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(panel.pickPoint(), start + QPoint(-1, 10));
+    QCOMPARE(panel.foregroundColor(), panel.colorAt(start + QPoint(-1, 10)));
+    QCOMPARE(changed.count(), 3);
+    QTest::keyClick(&panel, Qt::Key_Up);
+    QTest::keyClick(&panel, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(panel.pickPoint(), start + QPoint(9, 9));
+    QCOMPARE(changed.count(), 5);
+
+    // The pick stays on the spectrum: at the left edge the colour is white.
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&panel, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(panel.pickPoint().x(), area.left());
+    QCOMPARE(panel.foregroundColor(), clWhite);
 }
 
 void TestColorChooser::gammaPanel_leftPicksForegroundRightPicksBackground()

@@ -1,3 +1,4 @@
+#include "AccessibilityTree.h"
 #include "ModalDriver.h"
 #include "ModernPreviewView.h"
 #include "ModernScrollbarCode.h"
@@ -9,8 +10,10 @@
 #include "TJvColorDialog.h"
 #include "TJvColorSquare.h"
 #include "TJvGammaPanel.h"
+#include "TJvRgbToHtml.h"
 #include "TJvSpinEdit.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDialog>
@@ -115,6 +118,18 @@ private Q_SLOTS:
     void modernPreview_showsTheModernCodeWithoutTheLayer();
     void openInBrowser_opensACopyOfThePreviewedPage();
     void pauseEffects_holdsTheTimers();
+
+    void numericFields_keepTypedTextUntilFocusMoves_data();
+    void numericFields_keepTypedTextUntilFocusMoves();
+    void numericFields_cancelledSquareDialogChangesNothing();
+    void numericFields_openingAnotherWindowChangesNothing();
+    void keyboard_startsOnTabsInNaturalOrder_data();
+    void keyboard_startsOnTabsInNaturalOrder();
+    void keyboard_operatesSquaresPickerAndButtons();
+    void accessibilityTree_namesEveryControl_data();
+    void accessibilityTree_namesEveryControl();
+    void hintsOff_keepPlainDescriptions();
+    void accessibilityTree_applicationListsOnlyShownWindows();
 
 private:
     void showForm();
@@ -1096,6 +1111,298 @@ void TestDesigner::pauseEffects_holdsTheTimers()
     clickCheckBox(m_form->pauseEffectsBox());
     QVERIFY(loaded.wait(20000));
     QVERIFY(!timersHeld());
+}
+
+void TestDesigner::numericFields_keepTypedTextUntilFocusMoves_data()
+{
+    QTest::addColumn<int>("pageIndex");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("codeWhileTyping");
+    QTest::addColumn<QString>("textAfterTab");
+    QTest::addColumn<QString>("codeAfterTab");
+
+    const int blinker = TForm1::BlinkerPageIndex;
+    const int fader = TForm1::FaderPageIndex;
+    QTest::newRow("count 13: not 1 then 2, but 13 then 12")
+        << blinker << u"Number of Colors:"_s << u"13"_s << u"if (i>13) i=0;"_s << u"12"_s
+        << u"if (i>12) i=0;"_s;
+    QTest::newRow("interval 1000000: all seven digits, then the maximum")
+        << blinker << u"Interval (ms)"_s << u"1000000"_s
+        << u"timer=setTimeout('blinker()', 1000000);"_s << u"999999"_s
+        << u"timer=setTimeout('blinker()', 999999);"_s;
+    QTest::newRow("start 123456789: all nine digits, then the maximum")
+        << fader << u"Start Color"_s << u"123456789"_s << u"var starting=123456789;"_s
+        << u"99999999"_s << u"var starting=99999999;"_s;
+    QTest::newRow("start 007 stays 007")
+        << fader << u"Start Color"_s << u"007"_s << u"var starting=007;"_s << u"007"_s
+        << u"var starting=007;"_s;
+}
+
+void TestDesigner::numericFields_keepTypedTextUntilFocusMoves()
+{
+    QFETCH(int, pageIndex);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, codeWhileTyping);
+    QFETCH(QString, textAfterTab);
+    QFETCH(QString, codeAfterTab);
+
+    showForm();
+    clickTab(pageIndex);
+    if (pageIndex == TForm1::FaderPageIndex)
+        clickCheckBox(named<QCheckBox>(u"Manual Settings"_s));
+    auto *spin = named<TJvSpinEdit>(field);
+    QVERIFY(spin && spin->isVisible());
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, typed);
+    QCOMPARE(spin->text(), typed);
+    QVERIFY2(head().join(u'\n').contains(codeWhileTyping), qPrintable(head().join(u'\n')));
+
+    QTest::keyClick(spin, Qt::Key_Tab);
+    QVERIFY(!spin->hasFocus());
+    QCOMPARE(spin->text(), textAfterTab);
+    QVERIFY2(head().join(u'\n').contains(codeAfterTab), qPrintable(head().join(u'\n')));
+}
+
+void TestDesigner::numericFields_cancelledSquareDialogChangesNothing()
+{
+    showForm();
+    clickTab(TForm1::BlinkerPageIndex);
+    auto *count = named<TJvSpinEdit>(u"Number of Colors:"_s);
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClick(count, Qt::Key_Backspace);
+    QCOMPARE(count->text(), QString());
+    const QStringList before = head();
+    QVERIFY(before.value(2).startsWith(u"if (i>) i=0;"_s));
+
+    DialogVisit visit;
+    cancelColorDialog(&visit);
+    QTest::mouseClick(named<TJvColorSquare>(u"1: square"_s), Qt::LeftButton);
+    QVERIFY(visit.opened);
+    // Back in the window, as the window manager would bring it.
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    settle();
+    QCOMPARE(count->text(), QString());
+    QTRY_VERIFY(count->hasFocus());
+    QCOMPARE(head(), before);
+}
+
+void TestDesigner::numericFields_openingAnotherWindowChangesNothing()
+{
+    showForm();
+    clickTab(TForm1::FaderPageIndex);
+    clickCheckBox(named<QCheckBox>(u"Manual Settings"_s));
+    auto *range = named<TJvSpinEdit>(u"Max Increment"_s);
+    range->setFocus();
+    range->selectAll();
+    QTest::keyClick(range, Qt::Key_Backspace);
+    const QStringList before = head();
+
+    // View Code by mouse and by its mnemonic: the viewer opens over the window and is closed.
+    QDialog viewer(m_form.get());
+    QString fieldWhileOpen = u"(not opened)"_s;
+    connect(m_form.get(), &TForm1::viewCodeRequested, &viewer, [&] {
+        whenModal<QDialog>([&](QDialog *shown) {
+            fieldWhileOpen = range->text();
+            shown->reject();
+        });
+        viewer.exec();
+    });
+    QTest::mouseClick(named<QPushButton>(u"View Code"_s), Qt::LeftButton);
+    QCOMPARE(fieldWhileOpen, QString());
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QCOMPARE(range->text(), QString());
+    QTRY_VERIFY(range->hasFocus());
+
+    fieldWhileOpen = u"(not opened)"_s;
+    QTest::keyClick(range, Qt::Key_V, Qt::AltModifier);
+    QTRY_COMPARE(fieldWhileOpen, QString());
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QCOMPARE(range->text(), QString());
+    QCOMPARE(head(), before);
+}
+
+void TestDesigner::keyboard_startsOnTabsInNaturalOrder_data()
+{
+    QTest::addColumn<int>("pageIndex");
+    QTest::addColumn<QStringList>("pageControls");
+
+    QTest::newRow("Standard 3D") << int(TForm1::Standard3DPage)
+                                 << QStringList { u"Overall Color:"_s, u"Overall Color: square"_s };
+    QStringList advanced;
+    for (const char *label : { "Face Color:", "Trackbar Color:", "3D-light Color:", "Arrow Color:",
+             "Highlight Color:", "Shadow Color:", "3D-shadow Color:" }) {
+        const QString name = QString::fromLatin1(label);
+        advanced << name << name + u" square"_s;
+    }
+    advanced << u"Info..."_s;
+    QTest::newRow("Advanced 3D") << int(TForm1::Advanced3DPage) << advanced;
+    QTest::newRow("Fader") << int(TForm1::FaderPageIndex)
+                           << QStringList { u"Default Blue"_s, u"Quick Green"_s, u"Blink Yellow"_s,
+                                  u"Fancy Red"_s, u"Red - Fuchsia"_s, u"Cyan - Blue"_s,
+                                  u"Dark Phar"_s, u"Slow Orange"_s, u"Lime Phar"_s,
+                                  u"Orange Phar"_s, u"Manual Settings"_s,
+                                  u"Start color gradient"_s };
+    QTest::newRow("Blinker") << int(TForm1::BlinkerPageIndex)
+                             << QStringList { u"Number of Colors:"_s, u"Interval (ms)"_s, u"1:"_s,
+                                    u"1: square"_s, u"2:"_s, u"2: square"_s };
+}
+
+void TestDesigner::keyboard_startsOnTabsInNaturalOrder()
+{
+    QFETCH(int, pageIndex);
+    QFETCH(QStringList, pageControls);
+
+    showForm();
+    // The keyboard starts on the mode tabs, not in the browser.
+    QCOMPARE(QApplication::focusWidget(), m_form->pageControl()->tabBar());
+    // The arrow keys choose the page.
+    for (int i = 0; i < pageIndex; ++i)
+        QTest::keyClick(m_form->pageControl()->tabBar(), Qt::Key_Right);
+    QCOMPARE(m_form->pageControl()->currentIndex(), pageIndex);
+
+    const QString tabs = AccessibilityTree::focusName();
+    const QStringList frame { u"Preview"_s, u"Modern code, layer off"_s, u"Pause effects"_s,
+        u"Open in browser"_s, u"Text Color:"_s, u"Text Color: square"_s, u"Background:"_s,
+        u"Background: square"_s, u"View Code"_s, u"Hints"_s, u"Help"_s, u"About"_s, u"Close"_s };
+    const QStringList expected = QStringList { tabs } + pageControls + frame;
+    QCOMPARE(AccessibilityTree::tabWalk().join(u" | "_s), expected.join(u" | "_s));
+    // Back the other way, with no control holding the focus.
+    QStringList backwards = AccessibilityTree::tabWalk(Qt::Key_Backtab);
+    QCOMPARE(backwards.size(), expected.size());
+    QCOMPARE(backwards.value(1), u"Close"_s);
+
+    // The browser shows no focus ring itself; the panel draws one around it.
+    auto ringAround = [this] {
+        const QImage shot = m_form->grab().toImage();
+        const QColor highlight = m_form->palette().color(QPalette::Highlight);
+        const QPoint left = m_form->previewView()->mapTo(m_form.get(), QPoint(0, 20));
+        for (int dx : { -1, -2, -3 }) {
+            if (shot.pixelColor(left + QPoint(dx, 0)) == highlight)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(!ringAround());
+    m_form->previewView()->focusTarget()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(ringAround());
+}
+
+void TestDesigner::keyboard_operatesSquaresPickerAndButtons()
+{
+    showForm();
+    // A square: Tab to it, Enter opens the shared dialog; the pick goes into the code.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(AccessibilityTree::focusName(), u"Overall Color: square"_s);
+    acceptColorDialog(QColor(0x12, 0x34, 0x56));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTRY_COMPARE(AccessibilityTree::focusName(), u"Overall Color: square"_s);
+    if (const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS"); !shots.isEmpty())
+        QVERIFY(m_form->grab().save(shots + u"/designer-square-focus.png"_s));
+    QCOMPARE(head().value(3), propertyLine(u"scrollbar-base-color"_s, u"123456"_s));
+
+    // A list: the arrow keys change its value while it has the focus.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(AccessibilityTree::focusName(), u"Overall Color:"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QVERIFY(head().value(3) != propertyLine(u"scrollbar-base-color"_s, u"123456"_s));
+
+    // The gradient picker: arrows pick, as a click does, and the start field follows.
+    clickTab(TForm1::FaderPageIndex);
+    auto *panel = m_form->findChild<TJvGammaPanel *>(u"JvGammaPanel1"_s);
+    panel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(panel, Qt::Key_Left, Qt::ShiftModifier);
+    if (const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS"); !shots.isEmpty())
+        QVERIFY(m_form->grab().save(shots + u"/designer-picker-focus.png"_s));
+    auto *start = named<TJvSpinEdit>(u"Start Color"_s);
+    QCOMPARE(start->text(), faderColorFromHtml(TJvRgbToHtml::toHtml(panel->foregroundColor())));
+    QVERIFY(head().value(1).contains(u"var starting="_s + start->text() + u';'));
+
+    // Mnemonics reach the frame buttons without moving the focus.
+    QSignalSpy viewCode(m_form.get(), &TForm1::viewCodeRequested);
+    QSignalSpy about(m_form.get(), &TForm1::aboutRequested);
+    QTest::keyClick(panel, Qt::Key_V, Qt::AltModifier);
+    QTest::keyClick(panel, Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(viewCode.count(), 1);
+    QTRY_COMPARE(about.count(), 1);
+    QVERIFY(panel->hasFocus());
+
+    // Space on the focused Hints box.
+    auto *hints = named<QCheckBox>(u"Hints"_s);
+    hints->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(hints, Qt::Key_Space);
+    QVERIFY(!m_form->hintsShown());
+}
+
+void TestDesigner::accessibilityTree_namesEveryControl_data()
+{
+    QTest::addColumn<int>("pageIndex");
+    for (int i = 0; i < 5; ++i)
+        QTest::addRow("page %d", i) << i;
+}
+
+void TestDesigner::accessibilityTree_namesEveryControl()
+{
+    QFETCH(int, pageIndex);
+    showForm();
+    clickTab(pageIndex);
+    if (pageIndex == TForm1::FaderPageIndex)
+        clickCheckBox(named<QCheckBox>(u"Manual Settings"_s));
+    const QStringList faults = AccessibilityTree::faults(m_form.get());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), u"Tarnix WYSIWYG Quendrel"_s);
+    // A colour list is heard as its label, then the colour shown.
+    QAccessibleInterface *background
+        = QAccessible::queryAccessibleInterface(named<TJvColorComboBox>(u"Background:"_s));
+    QCOMPARE(background->text(QAccessible::Name), u"Background:"_s);
+    QCOMPARE(background->text(QAccessible::Value), u"0xffffff"_s);
+}
+
+void TestDesigner::hintsOff_keepPlainDescriptions()
+{
+    showForm();
+    auto *overall = named<TJvColorComboBox>(u"Overall Color:"_s);
+    auto *hints = named<QCheckBox>(u"Hints"_s);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(overall);
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(hints);
+    QCOMPARE(list->text(QAccessible::Description), u"Select one from predefined colors"_s);
+    QCOMPARE(box->text(QAccessible::Description), u"Uncheck this box to turn off hints"_s);
+
+    clickCheckBox(hints);
+    QVERIFY(overall->toolTip().isEmpty());
+    QCOMPARE(list->text(QAccessible::Description), u"Select one from predefined colors"_s);
+    QCOMPARE(box->text(QAccessible::Description), u"Uncheck this box to turn off hints"_s);
+}
+
+void TestDesigner::accessibilityTree_applicationListsOnlyShownWindows()
+{
+    showForm();
+    // The browser has drawn at least once, so that its inner windows exist.
+    QTRY_VERIFY(m_form->previewView()->navigationCount() > 0);
+    QTest::qWait(200);
+    QAccessibleInterface *application = QAccessible::queryAccessibleInterface(qApp);
+    QVERIFY(application);
+    QStringList windows;
+    for (int i = 0; i < application->childCount(); ++i) {
+        QAccessibleInterface *window = application->child(i);
+        QVERIFY(window);
+        windows.append(u"%1 (%2, %3)"_s.arg(window->text(QAccessible::Name),
+            QString::fromLatin1(window->object()->metaObject()->className()),
+            window->state().invisible ? u"hidden"_s : u"shown"_s));
+    }
+    QCOMPARE(windows.join(u" | "_s), u"Tarnix WYSIWYG Quendrel (TForm1, shown)"_s);
 }
 
 QTEST_MAIN(TestDesigner)

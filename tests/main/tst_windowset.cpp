@@ -31,6 +31,7 @@ private Q_SLOTS:
     void info_showsPartsReferenceWithoutWaiting();
     void about_showsAboutModally();
     void closingDesigner_endsTheProgram();
+    void viewCode_overAnEmptiedFieldChangesNothing();
 
 private:
     std::unique_ptr<WindowSet> m_windows;
@@ -146,6 +147,47 @@ void TestWindowSet::closingDesigner_endsTheProgram()
     m_windows->partsReference().showReference();
     m_windows->designer().close();
     QCOMPARE(closed.count(), 1);
+}
+
+void TestWindowSet::viewCode_overAnEmptiedFieldChangesNothing()
+{
+    TForm1 &designer = m_windows->designer();
+    designer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&designer));
+    designer.pageControl()->setCurrentIndex(TForm1::FaderPageIndex);
+    auto *manual = designer.findChild<QAbstractButton *>(u"ManualSettings"_s);
+    manual->click();
+    auto *range = designer.findChild<QWidget *>(u"FaderField2"_s);
+    QVERIFY(range && range->isVisible());
+    range->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(range, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(range, Qt::Key_Backspace);
+    const QString head = designer.document().head().text();
+
+    // The viewer opened by its mnemonic and closed with Escape, then by a click.
+    TForm3 &viewer = m_windows->codeViewer();
+    QString fieldWhileOpen = u"(not opened)"_s;
+    auto closeViewer = [&] {
+        fieldWhileOpen = range->property("text").toString();
+        QTest::keyClick(&viewer, Qt::Key_Escape);
+    };
+    whenModalIs(&viewer, closeViewer);
+    QTest::keyClick(range, Qt::Key_V, Qt::AltModifier);
+    QTRY_COMPARE(fieldWhileOpen, QString());
+    QTRY_VERIFY(!viewer.isVisible());
+    QCOMPARE(range->property("text").toString(), QString());
+    designer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&designer));
+
+    fieldWhileOpen = u"(not opened)"_s;
+    whenModalIs(&viewer, closeViewer);
+    QTest::mouseClick(button(&designer, u"View Code"_s), Qt::LeftButton);
+    QCOMPARE(fieldWhileOpen, QString());
+    designer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&designer));
+    QCOMPARE(range->property("text").toString(), QString());
+    QTRY_VERIFY(range->hasFocus());
+    QCOMPARE(designer.document().head().text(), head);
 }
 
 QTEST_MAIN(TestWindowSet)

@@ -1,0 +1,15 @@
+#pragma once
+
+class QKeyEvent;
+class QsciScintilla;
+
+// The keys by which the keyboard leaves a code pane. Tab belongs to the code and inserts a tab;
+// Ctrl+Tab and Ctrl+Shift+Tab move to the next or previous control, and Escape (with no list
+// or tip open in the pane) goes on to the window, which closes a dialog.
+namespace PaneKeys {
+
+enum class Action { None, FocusNext, FocusPrevious, PassOn };
+
+Action actionFor(const QsciScintilla &pane, const QKeyEvent &event);
+
+} // namespace PaneKeys

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+class QWidget;
+
+// What a hand-drawn widget, or a window that is a plain QWidget, says it is to the
+// accessibility tree. A plain QWidget reports itself as a filler; this gives it a role, reads
+// its value from a property and answers "press" by calling its click() slot.
+namespace AccessibleRole {
+
+// Makes the roles below take effect, and gives the application's own node its windows only
+// (see ApplicationAccessible). Called by set(); the program calls it at start, before a screen
+// reader asks for anything.
+void installFactory();
+
+// Gives the widget a role. A ComboBox keeps its accessibleName as its name, where Qt's own
+// combo box would report the current entry's text.
+void set(QWidget &widget, QAccessible::Role role);
+
+// The text read out as the widget's value; empty clears it.
+void setValue(QWidget &widget, const QString &value);
+
+// A hint as a screen reader should read it: plain text on one line.
+QString plainText(const QString &hint);
+
+// Sets the widget's accessible description from its hint, so that it survives when the tool
+// tip is cleared and stays plain text when the tool tip is rich text.
+void describe(QWidget &widget, const QString &hint);
+
+} // namespace AccessibleRole
