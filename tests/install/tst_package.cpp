@@ -61,6 +61,7 @@ private Q_SLOTS:
         QTest::newRow("maintainer") << u"Maintainer"_s << u"^[^<>]+ <[^@<>]+@[^@<>]+>$"_s;
         QTest::newRow("dependencies from the shared libraries")
             << u"Depends"_s << u"libc6 \\(>= [^)]+\\).*libqt6webenginecore6 \\(>= [^)]+\\)"_s;
+        QTest::newRow("SVG plugins for the artwork") << u"Depends"_s << u"(^|, )libqt6svg6(,|$)"_s;
         QTest::newRow("description") << u"Description"_s << u"^designer for .*\\n .+"_s;
     }
 
