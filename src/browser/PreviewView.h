@@ -2,11 +2,18 @@
 
 #include "PreviewBrowser.h"
 
+#include <QPointer>
+#include <QUrl>
 #include <QWebEngineView>
+
+class QWebEngineLoadingInfo;
+class QWebEnginePage;
 
 // The embedded browser of the designer and the editor: a web view that is pointed at local
 // preview files. Its pages run PreviewCompatibilityLayer, which draws the generated code's
-// scroll-bar colours and lets its scripts run as they were written to.
+// scroll-bar colours and lets its scripts run as they were written to. A preview that changed
+// only in its style texts and body colours is updated in the page itself, keeping its scroll
+// position, without a reload.
 class PreviewView : public QWebEngineView, public PreviewBrowser
 {
     Q_OBJECT
@@ -21,13 +28,34 @@ public:
 
     void navigate(const QString &filePath) override;
     void navigateToUrl(const QUrl &url);
+    bool updateInPlace(const QString &filePath, const PreviewUpdate &update) override;
 
     // Number of navigations issued so far.
     int navigationCount() const { return m_navigationCount; }
+    // Number of updates made in place so far.
+    int inPlaceUpdateCount() const { return m_inPlaceUpdateCount; }
 
 Q_SIGNALS:
     void navigationRequested(const QUrl &url);
+    // An update was applied to the page (inPlaceUpdateCount() of them so far).
+    void updatedInPlace();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void followPage();
+    void loadingChanged(const QWebEngineLoadingInfo &info);
+    void updateLifecycle();
+
+    QPointer<QWebEnginePage> m_followedPage;
+    // The file URL last navigated to, and the address it was loaded at (the file URL with a
+    // number of this load, so that the end of this very load can be told from earlier ones).
+    QUrl m_fileUrl;
+    QUrl m_loadUrl;
+    bool m_shown = false; // the last load ended with the document in place
     int m_navigationCount = 0;
+    int m_inPlaceUpdateCount = 0;
 };

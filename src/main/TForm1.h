@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColorRows.h"
+#include "LiveColorPreview.h"
 #include "StyleDocument.h"
 
 #include <memory>
@@ -45,6 +46,9 @@ public:
     // The page generators and the preview colours, as the inputs run them.
     void runGenerator(Generator generator);
 
+    // What the preview shows while a colour dialog is open.
+    LiveColorPreview &livePreview() { return m_livePreview; }
+
 Q_SIGNALS:
     void viewCodeRequested();
     void aboutRequested();
@@ -67,6 +71,11 @@ private:
 
     void runShowSequence();
     void pickThroughSquare(ColorRow &row);
+    // The document a colour in `row` would give, for the live preview; none where the row's
+    // generator writes script (its preview reloads, it cannot follow a dialog).
+    LiveColorPreview::Builder liveBuilder(const ColorRow &row);
+    static void runColorGenerator(
+        StyleDocument &document, Generator generator, const std::vector<ColorInput *> &inputs);
     void activePageChanged(int index);
     void focusMoved(QWidget *old, QWidget *now);
     void setHintsShown(bool shown);
@@ -75,6 +84,7 @@ private:
     static Generator pageGenerator(int pageIndex);
 
     StyleDocument m_document;
+    LiveColorPreview m_livePreview { m_document };
     TJvColorDialog *m_colorDialog = nullptr;
     PreviewView *m_previewView = nullptr;
     QTabWidget *m_pageControl = nullptr;
