@@ -4,10 +4,12 @@
 #include "PreviewSchemeHandler.h"
 #include "PreviewTransition.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickWindow>
 #include <QUrlQuery>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -48,6 +50,17 @@ PreviewView::PreviewView(QWidget *parent)
     // On the profile rather than on this view's page, so that the pages the views are
     // given later take it too.
     PreviewCompatibilityLayer::installOn(QWebEngineProfile::defaultProfile());
+}
+
+void PreviewView::prepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The view's frames are composed in software, without OpenGL: a preview is small, and
+    // through OpenGL every frame of an animated preview would also compose the whole window
+    // around it, which costs several times the preview's own drawing where OpenGL itself runs
+    // in software. QT_QUICK_BACKEND still chooses otherwise.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void PreviewView::warmUp()

@@ -22,6 +22,10 @@ class PreviewView : public QWebEngineView, public PreviewBrowser
 public:
     explicit PreviewView(QWidget *parent = nullptr);
 
+    // The graphics set-up of a program that shows preview views; before the application object
+    // is created.
+    static void prepareApplication();
+
     // Brings up the engine's page and renderer with an empty document, so that they start
     // while the rest of the program is still being built; not counted as a navigation.
     void warmUp();

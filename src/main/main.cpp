@@ -1,3 +1,4 @@
+#include "PreviewView.h"
 #include "TForm1.h"
 #include "TForm5.h"
 #include "WindowSet.h"
@@ -6,8 +7,7 @@
 
 int main(int argc, char *argv[])
 {
-    // The embedded browser shares its GL contexts with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PreviewView::prepareApplication();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnix WYSIWYG Quendrel"));
     QApplication::setWindowIcon(TForm5::programIcon());
