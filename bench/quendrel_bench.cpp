@@ -166,24 +166,53 @@ QColor screenPixel(QWidget *window, QPoint at)
         .pixelColor(0, 0);
 }
 
-// Watches a pixel each millisecond until it shows `expected`; ms on `timer` then, or -1.
-double waitForPixel(
-    const QElapsedTimer &timer, QWidget *window, QPoint at, const QColor &expected, int timeoutMs)
+// Calls `frame` after each frame the view draws, once it has reached the window system.
+// Frames are not polled for: watching the screen every millisecond would take the very time
+// the frames need.
+class FrameWatch : public QObject
+{
+public:
+    FrameWatch(QWidget *view, std::function<void()> frame)
+        : m_view(view)
+        , m_frame(std::move(frame))
+    {
+        // The engine may put a new surface into the view with a new page.
+        qApp->installEventFilter(this);
+    }
+    ~FrameWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && (watched == m_view || m_view->isAncestorOf(static_cast<QWidget *>(watched))))
+            QTimer::singleShot(0, this, [this] { m_frame(); });
+        return false;
+    }
+
+private:
+    QWidget *m_view;
+    std::function<void()> m_frame;
+};
+
+// Waits until a frame of the view shows `expected` at `at` on screen; ms on `timer` then, or
+// -1.
+double waitForPixel(const QElapsedTimer &timer, QWidget *view, QWidget *window, QPoint at,
+    const QColor &expected, int timeoutMs)
 {
     QEventLoop loop;
     double found = -1;
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (screenPixel(window, at) == expected) {
+    const auto check = [&] {
+        if (found < 0 && screenPixel(window, at) == expected) {
             found = elapsedMs(timer);
             loop.quit();
         }
-    });
+    };
+    FrameWatch watch(view, check);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    poll.start();
-    loop.exec();
+    check();
+    if (found < 0)
+        loop.exec();
     return found;
 }
 
@@ -268,6 +297,19 @@ int runFloorStartup(const Layout &layout)
 // ---- child: user actions in the real program ----------------------------------------------
 
 // ---- child: where a running Fader preview spends its time, process by process ---------------
+
+// CPU of a bare view showing `page`, for comparison with the Fader preview.
+int runPageCpu(int seconds, const QString &page)
+{
+    FloorWindow floor { Layout() };
+    floor.window.show();
+    floor.view->load(QUrl::fromLocalFile(page));
+    waitForLoad(floor.view);
+    settle(1000);
+    const auto [program, helpers] = cpuPercentOver(seconds * 1000);
+    report({ { u"program"_s, program }, { u"helpers"_s, helpers } });
+    return 0;
+}
 
 int runFaderCpu(int seconds, const QString &shot)
 {
@@ -411,9 +453,16 @@ int runProgramActions(int repetitions)
             action.perform(repetition);
             if (action.shows) {
                 const auto [at, expected] = *action.shows();
-                const double shown = waitForPixel(timer, &designer, at, expected, loadTimeoutMs);
+                const double shown
+                    = waitForPixel(timer, view, &designer, at, expected, loadTimeoutMs);
                 if (shown < 0)
-                    qFatal("%s: the new colour never showed", qPrintable(action.name));
+                    qFatal("%s: the new colour %s never showed (%s on screen, %s in the view)",
+                        qPrintable(action.name), qPrintable(expected.name()),
+                        qPrintable(screenPixel(&designer, at).name()),
+                        qPrintable(view->grab()
+                                       .toImage()
+                                       .pixelColor(view->mapFrom(&designer, at))
+                                       .name()));
                 times.append(shown);
             } else {
                 if (!waitForLoad(view))
@@ -467,10 +516,7 @@ int runProgramActions(int repetitions)
         move.setInterval(8);
         QObject::connect(&move, &QTimer::timeout, &loop,
             [&] { dialog->setCurrentColor(colors.at(next++ % colors.size())); });
-        QTimer watch;
-        watch.setTimerType(Qt::PreciseTimer);
-        watch.setInterval(1);
-        QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        FrameWatch watch(view, [&] {
             const QColor now = screenPixel(&designer, barFace);
             if (now != last) {
                 ++liveFrames;
@@ -480,7 +526,6 @@ int runProgramActions(int repetitions)
         QElapsedTimer clock;
         clock.start();
         move.start();
-        watch.start();
         QTimer::singleShot(3000, &loop, &QEventLoop::quit);
         loop.exec();
         liveSeconds = double(clock.elapsed()) / 1000.0;
@@ -804,6 +849,8 @@ int main(int argc, char *argv[])
         return runFloorStartup(layout);
     if (child == u"actions-program")
         return runProgramActions(repetitions);
+    if (child == u"page-cpu")
+        return runPageCpu(option(u"--seconds"_s, u"5"_s).toInt(), option(u"--page"_s, QString()));
     if (child == u"fader-cpu")
         return runFaderCpu(option(u"--seconds"_s, u"5"_s).toInt(), option(u"--shot"_s, QString()));
     if (child == u"actions-floor")

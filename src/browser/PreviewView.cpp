@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickWindow>
-#include <QUrlQuery>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -21,15 +20,23 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Applied in a world of its own, invisible to the page's scripts. It changes the page only
-// when it is the very load the update was meant for and that load has ended, and only in the
-// pieces given: every style element's text and the body's colour attributes. The compatibility
-// layer sees the style text change and redraws before the next frame.
+// when the page shows, in full, the document the update starts from, and only in the pieces
+// given: every style element's text and the body's colour attributes. The compatibility layer
+// sees the style text change and redraws before the next frame.
 const QString updateScript = uR"((function (u) {
-    if (location.search !== u.search || document.readyState !== 'complete' || !document.body)
+    if (document.readyState !== 'complete' || !document.body)
         return false;
     const styles = document.getElementsByTagName('style');
     if (styles.length !== u.styles.length)
         return false;
+    for (let i = 0; i < styles.length; ++i) {
+        if (styles[i].textContent !== u.shownStyles[i])
+            return false;
+    }
+    for (const [name, value] of u.shownBody) {
+        if (document.body.getAttribute(name) !== value)
+            return false;
+    }
     for (let i = 0; i < styles.length; ++i) {
         if (styles[i].textContent !== u.styles[i])
             styles[i].textContent = u.styles[i];
@@ -40,6 +47,14 @@ const QString updateScript = uR"((function (u) {
     }
     return true;
 })(%1))"_s;
+
+QJsonArray attributes(const QList<std::pair<QString, QString>> &list)
+{
+    QJsonArray array;
+    for (const auto &[name, value] : list)
+        array.append(QJsonArray { name, value });
+    return array;
+}
 
 } // namespace
 
@@ -81,20 +96,13 @@ void PreviewView::navigateToUrl(const QUrl &url)
     if (target.isLocalFile())
         target.setScheme(QString::fromLatin1(PreviewSchemeHandler::schemeName));
     ++m_navigationCount;
+    m_awaitingStart = true;
     m_fileUrl = target;
     m_shown = false;
-    // The number of this load in the address tells its end from the end of an earlier load
-    // of the same file; the scheme serves the file whatever the query.
-    m_loadUrl = target;
-    if (target.scheme() == QLatin1StringView(PreviewSchemeHandler::schemeName)) {
-        QUrlQuery query;
-        query.addQueryItem(u"load"_s, QString::number(m_navigationCount));
-        m_loadUrl.setQuery(query);
-    }
     if (page()->lifecycleState() != QWebEnginePage::LifecycleState::Active)
         page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     Q_EMIT navigationRequested(target);
-    load(m_loadUrl);
+    load(target);
 }
 
 void PreviewView::followPage()
@@ -109,9 +117,18 @@ void PreviewView::followPage()
 
 void PreviewView::loadingChanged(const QWebEngineLoadingInfo &info)
 {
-    if (info.url() != m_loadUrl)
+    // The document is in place when a load of the file ends well after the last load issued
+    // has started: the end of an earlier load, reported late, does not count. (Each load of the
+    // same file keeps the same address: a new address for each would make the engine keep the
+    // pages it leaves, and loads would take several times as long.)
+    if (info.url() != m_fileUrl)
         return;
-    m_shown = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_awaitingStart = false;
+        m_shown = false;
+    } else if (!m_awaitingStart) {
+        m_shown = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+    }
 }
 
 bool PreviewView::updateInPlace(const QString &filePath, const PreviewUpdate &update)
@@ -122,27 +139,27 @@ bool PreviewView::updateInPlace(const QString &filePath, const PreviewUpdate &up
         || page()->lifecycleState() != QWebEnginePage::LifecycleState::Active)
         return false;
 
-    QJsonArray body;
-    for (const auto &[name, value] : update.bodyColors)
-        body.append(QJsonArray { name, value });
-    const QJsonObject pieces { { u"search"_s, u"?"_s + m_loadUrl.query(QUrl::FullyEncoded) },
-        { u"styles"_s, QJsonArray::fromStringList(update.styleTexts) }, { u"body"_s, body } };
+    const QJsonObject pieces { { u"styles"_s, QJsonArray::fromStringList(update.styleTexts) },
+        { u"body"_s, attributes(update.bodyColors) },
+        { u"shownStyles"_s, QJsonArray::fromStringList(update.shownStyleTexts) },
+        { u"shownBody"_s, attributes(update.shownBodyColors) } };
     const QString script
         = updateScript.arg(QString::fromUtf8(QJsonDocument(pieces).toJson(QJsonDocument::Compact)));
 
     ++m_inPlaceUpdateCount;
-    const QUrl loadUrl = m_loadUrl;
+    const int navigation = m_navigationCount;
     page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-        [view = QPointer(this), loadUrl](const QVariant &applied) {
+        [view = QPointer(this), navigation](const QVariant &applied) {
             if (!view)
                 return;
             if (applied.toBool()) {
                 Q_EMIT view->updatedInPlace();
                 return;
             }
-            // The page was not the document the update was meant for (its renderer went, or
-            // it was navigated away): show the file afresh, unless a newer load is on its way.
-            if (view->m_loadUrl == loadUrl)
+            // The page did not show the document the update starts from (a load still under
+            // way, its renderer gone, another page): show the file afresh, unless a newer load
+            // is on its way.
+            if (view->m_navigationCount == navigation)
                 view->navigateToUrl(view->m_fileUrl);
         });
     return true;

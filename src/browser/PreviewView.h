@@ -55,10 +55,9 @@ private:
     void updateLifecycle();
 
     QPointer<QWebEnginePage> m_followedPage;
-    // The file URL last navigated to, and the address it was loaded at (the file URL with a
-    // number of this load, so that the end of this very load can be told from earlier ones).
+    // The address last navigated to.
     QUrl m_fileUrl;
-    QUrl m_loadUrl;
+    bool m_awaitingStart = false; // the last load issued has not started yet
     bool m_shown = false; // the last load ended with the document in place
     int m_navigationCount = 0;
     int m_inPlaceUpdateCount = 0;

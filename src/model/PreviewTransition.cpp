@@ -193,6 +193,8 @@ std::optional<PreviewUpdate> PreviewTransition::inPlace(const QString &shown, co
     PreviewUpdate update;
     update.styleTexts = after.styleTexts;
     update.bodyColors = after.bodyColors;
+    update.shownStyleTexts = before.styleTexts;
+    update.shownBodyColors = before.bodyColors;
     for (qsizetype i = 0; i < after.styleTexts.size(); ++i) {
         if (after.styleTexts.at(i) != before.styleTexts.at(i))
             update.changedStyles.append(int(i));

@@ -26,11 +26,14 @@ struct PreviewPieces
 };
 
 // What turns the document shown into the next one in place: every style text and colour value
-// of the next document, and which of them differ from the ones shown.
+// of the next document, which of them differ from the ones shown, and the ones shown (so that
+// the browser can tell that it really shows them).
 struct PreviewUpdate
 {
     QStringList styleTexts;
     QList<std::pair<QString, QString>> bodyColors;
+    QStringList shownStyleTexts;
+    QList<std::pair<QString, QString>> shownBodyColors;
     QList<int> changedStyles;
     bool bodyColorsChanged = false;
 };
