@@ -111,19 +111,24 @@ void StyleDocument::flushPreview()
         return;
     m_flushPending = false;
 
-    const QByteArray bytes = LineText::toLocal8Bit(m_memo2.text());
+    // An update in place does not read the file: the browser is given it first, so that the
+    // new colours do not wait for the disk.
+    const QString document = m_memo2.text();
+    const bool updated = !m_shownPath.isEmpty() && m_shownPath == m_lastWrittenPath
+        && updateShownInPlace(m_shownPath, document);
+
+    const QByteArray bytes = LineText::toLocal8Bit(document);
     const QString written = writePreviewFile(bytes);
     if (!written.isEmpty()) {
         m_lastWrittenPath = written;
         Q_EMIT previewWritten(written, bytes);
     }
-    // Navigate even when nothing could be written: the browser shows what the file holds.
-    const QString target = written.isEmpty() ? m_previewPath : written;
-    const QString document = m_memo2.text();
-    if (!written.isEmpty() && target == m_shownPath && updateShownInPlace(target, document)) {
-        Q_EMIT previewUpdatedInPlace(target);
+    if (updated && written == m_shownPath) {
+        Q_EMIT previewUpdatedInPlace(written);
         return;
     }
+    // Navigate even when nothing could be written: the browser shows what the file holds.
+    const QString target = written.isEmpty() ? m_previewPath : written;
     if (m_browser)
         m_browser->navigate(target);
     m_shownPath = target;

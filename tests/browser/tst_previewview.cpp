@@ -114,6 +114,7 @@ private Q_SLOTS:
     void inPlaceUpdate_showsWhatAFreshLoadShows();
     void inPlaceUpdate_keepsScrollPosition();
     void scriptModes_reload();
+    void hiddenView_freezesItsPage();
 
 private:
     bool loadPreview();
@@ -953,6 +954,31 @@ void tst_PreviewView::scriptModes_reload()
     QCOMPARE(m_view->inPlaceUpdateCount(), 0);
     // The script runs from its load event: the bar steps through the Fader's colours.
     QTRY_VERIFY_WITH_TIMEOUT(int(grab().pixel(barLeft + 7, 16 + 4) & 0xFFFFFF) >= 2000050, 10000);
+}
+
+void tst_PreviewView::hiddenView_freezesItsPage()
+{
+    FakeFaderPage fader(*m_document);
+    FaderEffect::applyPreset(fader, FaderEffect::presets[0]);
+    QVERIFY(loadPreview());
+    const auto face = [this] { return int(grab().pixel(barLeft + 7, 16 + 4) & 0xFFFFFF); };
+    QTRY_VERIFY_WITH_TIMEOUT(face() >= 2000050, 10000);
+
+    // Out of sight the page is frozen: the Fader's timer and the frames stop.
+    m_view->hide();
+    QTRY_COMPARE(m_page->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QCOMPARE(m_page->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+    // And it runs on when shown again.
+    const int shownFace = face();
+    QTRY_VERIFY_WITH_TIMEOUT(face() != shownFace, 5000);
+    // An update or navigation while hidden wakes the page first.
+    m_view->hide();
+    QTRY_COMPARE(m_page->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+    m_document->buildStartPreview();
+    m_document->flushPreview();
+    QCOMPARE(m_page->lifecycleState(), QWebEnginePage::LifecycleState::Active);
 }
 
 QTEST_MAIN(tst_PreviewView)
