@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 packages=(
     build-essential cmake
-    qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libqscintilla2-qt6-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev libqscintilla2-qt6-dev libgl-dev
     xvfb xauth fonts-dejavu-core libqt6svg6
 )
 

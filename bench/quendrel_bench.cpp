@@ -7,9 +7,11 @@
 #include "PreviewSchemeHandler.h"
 #include "PreviewView.h"
 #include "ProcessStats.h"
+#include "QtColors.h"
 #include "StyleDocument.h"
 #include "TForm1.h"
 #include "TJvColorComboBox.h"
+#include "TJvColorSquare.h"
 #include "TJvGammaPanel.h"
 #include "TJvSpinEdit.h"
 #include "WindowSet.h"
@@ -17,9 +19,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -28,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextStream>
@@ -41,7 +46,49 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int loadTimeoutMs = 10000;
-const QSize previewSize(221, 300);
+
+// Where the preview sits in the designer window; the bare view takes the same place in a
+// window of the same size. The program's run reports it; these are the defaults.
+struct Layout
+{
+    QSize window { 602, 476 };
+    QRect view { 375, 75, 221, 300 };
+
+    QString toText() const
+    {
+        return u"%1,%2,%3,%4,%5,%6"_s.arg(window.width())
+            .arg(window.height())
+            .arg(view.x())
+            .arg(view.y())
+            .arg(view.width())
+            .arg(view.height());
+    }
+    static Layout fromText(const QString &text)
+    {
+        const QStringList parts = text.split(u',');
+        Layout layout;
+        if (parts.size() == 6) {
+            layout.window = QSize(parts[0].toInt(), parts[1].toInt());
+            layout.view
+                = QRect(parts[2].toInt(), parts[3].toInt(), parts[4].toInt(), parts[5].toInt());
+        }
+        return layout;
+    }
+};
+
+// A bare web view in a window of the designer's size, where the designer has its preview.
+class FloorWindow
+{
+public:
+    explicit FloorWindow(const Layout &layout)
+    {
+        window.resize(layout.window);
+        view = new QWebEngineView(&window);
+        view->setGeometry(layout.view);
+    }
+    QWidget window;
+    QWebEngineView *view;
+};
 
 void report(const QJsonObject &object)
 {
@@ -109,6 +156,87 @@ qint64 cpuTimeWithHelpersMs()
     return total;
 }
 
+// The colour on screen at a point of a top-level window, as the X server holds it: what the
+// user sees, after the engine, Qt and the window system have each done their part.
+QColor screenPixel(QWidget *window, QPoint at)
+{
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), 1, 1)
+        .toImage()
+        .pixelColor(0, 0);
+}
+
+// Calls `frame` after each frame the view draws, once it has reached the window system.
+// Frames are not polled for: watching the screen every millisecond would take the very time
+// the frames need.
+class FrameWatch : public QObject
+{
+public:
+    FrameWatch(QWidget *view, std::function<void()> frame)
+        : m_view(view)
+        , m_frame(std::move(frame))
+    {
+        // The engine may put a new surface into the view with a new page.
+        qApp->installEventFilter(this);
+    }
+    ~FrameWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && (watched == m_view || m_view->isAncestorOf(static_cast<QWidget *>(watched))))
+            QTimer::singleShot(0, this, [this] { m_frame(); });
+        return false;
+    }
+
+private:
+    QWidget *m_view;
+    std::function<void()> m_frame;
+};
+
+// Waits until a frame of the view shows `expected` at `at` on screen; ms on `timer` then, or
+// -1.
+double waitForPixel(const QElapsedTimer &timer, QWidget *view, QWidget *window, QPoint at,
+    const QColor &expected, int timeoutMs)
+{
+    QEventLoop loop;
+    double found = -1;
+    const auto check = [&] {
+        if (found < 0 && screenPixel(window, at) == expected) {
+            found = elapsedMs(timer);
+            loop.quit();
+        }
+    };
+    FrameWatch watch(view, check);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check();
+    if (found < 0)
+        loop.exec();
+    return found;
+}
+
+// CPU use over `ms` of this process and of its helpers (the browser engine's processes), in
+// per cent of one core.
+std::pair<double, double> cpuPercentOver(int ms)
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    const auto helpers = [self] {
+        qint64 total = 0;
+        for (const qint64 pid : ProcessStats::descendants(self))
+            total += ProcessStats::cpuTimeMs(pid);
+        return total;
+    };
+    const qint64 selfBefore = ProcessStats::cpuTimeMs(self);
+    const qint64 helpersBefore = helpers();
+    QElapsedTimer clock;
+    clock.start();
+    settle(ms);
+    const double elapsed = double(clock.elapsed());
+    return { 100.0 * double(ProcessStats::cpuTimeMs(self) - selfBefore) / elapsed,
+        100.0 * double(helpers() - helpersBefore) / elapsed };
+}
+
 template<typename T> T *findByName(QWidget *root, const QString &accessibleName)
 {
     for (T *widget : root->findChildren<T *>()) {
@@ -126,6 +254,9 @@ struct Action
     QString name;
     int page;
     std::function<void(int repetition)> perform;
+    // Where the new colours show and which colour, read after the action; none for actions
+    // whose preview reloads (script modes), which are timed to the end of the load.
+    std::function<std::optional<std::pair<QPoint, QColor>>()> shows;
 };
 
 // ---- child: the start-up of the real program --------------------------------------------
@@ -149,22 +280,83 @@ int runProgramStartup()
 
 // ---- child: the start-up of a bare view on the same start document -------------------------
 
-int runFloorStartup()
+int runFloorStartup(const Layout &layout)
 {
-    QWebEngineView view;
-    view.resize(previewSize);
-    QObject::connect(&view, &QWebEngineView::loadFinished, qApp, [] {
+    FloorWindow floor(layout);
+    QObject::connect(floor.view, &QWebEngineView::loadFinished, qApp, [] {
         report({ { u"event"_s, u"loaded"_s } });
         QCoreApplication::quit();
     });
-    view.show();
+    floor.window.show();
     report({ { u"event"_s, u"shown"_s } });
-    view.load(QUrl::fromLocalFile(floorDocumentPath(0)));
+    floor.view->load(QUrl::fromLocalFile(floorDocumentPath(0)));
     QTimer::singleShot(loadTimeoutMs, qApp, &QCoreApplication::quit);
     return QCoreApplication::exec();
 }
 
 // ---- child: user actions in the real program ----------------------------------------------
+
+// ---- child: where a running Fader preview spends its time, process by process ---------------
+
+// CPU of a bare view showing `page`, for comparison with the Fader preview.
+int runPageCpu(int seconds, const QString &page)
+{
+    FloorWindow floor { Layout() };
+    floor.window.show();
+    floor.view->load(QUrl::fromLocalFile(page));
+    waitForLoad(floor.view);
+    settle(1000);
+    const auto [program, helpers] = cpuPercentOver(seconds * 1000);
+    report({ { u"program"_s, program }, { u"helpers"_s, helpers } });
+    return 0;
+}
+
+int runFaderCpu(int seconds, const QString &shot)
+{
+    WindowSet windows;
+    TForm1 &designer = windows.designer();
+    auto *view = designer.findChild<PreviewView *>();
+    windows.show();
+    while (view->url().scheme() != QLatin1StringView(PreviewSchemeHandler::schemeName)) {
+        if (!waitForLoad(view))
+            qFatal("the first preview did not load");
+    }
+    designer.findChild<QTabWidget *>()->setCurrentIndex(3);
+    waitForLoad(view, 2000);
+    QTest::mouseClick(findByName<QAbstractButton>(&designer, u"Quick Green"_s), Qt::LeftButton);
+    waitForLoad(view, 2000);
+    QTest::mouseClick(findByName<QAbstractButton>(&designer, u"Default Blue"_s), Qt::LeftButton);
+    waitForLoad(view, 2000);
+    settle(1000);
+    if (!shot.isEmpty())
+        designer.screen()->grabWindow(designer.winId()).save(shot);
+
+    const qint64 self = QCoreApplication::applicationPid();
+    QList<qint64> pids { self };
+    pids += ProcessStats::descendants(self);
+    QHash<qint64, qint64> before;
+    for (const qint64 pid : pids)
+        before.insert(pid, ProcessStats::cpuTimeMs(pid));
+    QElapsedTimer clock;
+    clock.start();
+    settle(seconds * 1000);
+    const double elapsed = double(clock.elapsed());
+    QJsonObject usage;
+    for (const qint64 pid : pids) {
+        QFile cmdline(u"/proc/%1/cmdline"_s.arg(pid));
+        cmdline.open(QIODevice::ReadOnly);
+        const QList<QByteArray> words = cmdline.readAll().split('\0');
+        QString kind = QString::fromLocal8Bit(words.value(0)).section(u'/', -1);
+        for (const QByteArray &word : words) {
+            if (word.startsWith("--type="))
+                kind += u' ' + QString::fromLatin1(word.mid(7));
+        }
+        usage.insert(u"%1 %2"_s.arg(pid).arg(kind),
+            100.0 * double(ProcessStats::cpuTimeMs(pid) - before.value(pid)) / elapsed);
+    }
+    report({ { u"faderCpuPercent"_s, usage } });
+    return 0;
+}
 
 int runProgramActions(int repetitions)
 {
@@ -180,6 +372,13 @@ int runProgramActions(int repetitions)
             qFatal("the first preview did not load");
     }
     settle(300);
+    Layout layout;
+    layout.window = designer.size();
+    layout.view = QRect(view->mapTo(&designer, QPoint(0, 0)), view->size());
+    report({ { u"layout"_s, layout.toText() } });
+    // The up button's face of the preview's vertical bar, and the page's background.
+    const QPoint barFace = view->mapTo(&designer, QPoint(view->width() - 16 + 3, 3));
+    const QPoint background = view->mapTo(&designer, QPoint(3, 3));
 
     // The start document, for the bare engine's start-up.
     QFile::remove(floorDocumentPath(0));
@@ -195,31 +394,43 @@ int runProgramActions(int repetitions)
         auto *combo = findByName<TJvColorComboBox>(&designer, label);
         return [combo, step](int repetition) { QTest::keyClick(combo, step(repetition)); };
     };
+    const auto showsIn = [&](const QString &label, QPoint at) {
+        auto *combo = findByName<TJvColorComboBox>(&designer, label);
+        return [combo, at]() -> std::optional<std::pair<QPoint, QColor>> {
+            return std::pair { at, toQColor(combo->colorValue()) };
+        };
+    };
     auto *gamma = designer.findChild<TJvGammaPanel *>();
     auto *count = findByName<TJvSpinEdit>(&designer, u"Number of Colors:"_s);
 
     const QList<Action> actions {
-        { u"Standard 3D colour"_s, 0, comboAction(u"Overall Color:"_s) },
-        { u"Flat Style colour"_s, 1, comboAction(u"Color:"_s) },
-        { u"Advanced 3D colour"_s, 2, comboAction(u"Face Color:"_s) },
+        { u"Standard 3D colour"_s, 0, comboAction(u"Overall Color:"_s),
+            showsIn(u"Overall Color:"_s, barFace) },
+        { u"Flat Style colour"_s, 1, comboAction(u"Color:"_s), showsIn(u"Color:"_s, barFace) },
+        { u"Advanced 3D colour"_s, 2, comboAction(u"Face Color:"_s),
+            showsIn(u"Face Color:"_s, barFace) },
         { u"Fader preset click"_s, 3,
             [&](int repetition) {
                 const QString caption = repetition % 2 == 0 ? u"Quick Green"_s : u"Default Blue"_s;
                 QTest::mouseClick(findByName<QAbstractButton>(&designer, caption), Qt::LeftButton);
-            } },
+            },
+            {} },
         { u"Fader gradient pick"_s, 3,
             [&](int repetition) {
                 const QRect area = gamma->gradientRect();
                 const QPoint point(area.center().x(),
                     area.top() + (repetition % 2 == 0 ? area.height() / 4 : area.height() * 3 / 4));
                 QTest::mouseClick(gamma, Qt::LeftButton, {}, point);
-            } },
-        { u"Blinker colour"_s, 4, comboAction(u"1:"_s) },
+            },
+            {} },
+        { u"Blinker colour"_s, 4, comboAction(u"1:"_s), {} },
         { u"Blinker count"_s, 4,
             [&](int repetition) {
                 QTest::keyClick(count, repetition % 2 == 0 ? Qt::Key_Up : Qt::Key_Down);
-            } },
-        { u"Preview colour"_s, 0, comboAction(u"Background:"_s) },
+            },
+            {} },
+        { u"Preview colour"_s, 0, comboAction(u"Background:"_s),
+            showsIn(u"Background:"_s, background) },
     };
 
     QJsonArray documents;
@@ -232,6 +443,7 @@ int runProgramActions(int repetitions)
         QJsonArray times;
         int writes = 0;
         const int navigationsBefore = view->navigationCount();
+        const int inPlaceBefore = view->inPlaceUpdateCount();
         const int rebuildsBefore = document.rebuildCount();
         const auto counter = QObject::connect(
             &document, &StyleDocument::previewWritten, qApp, [&writes] { ++writes; });
@@ -239,9 +451,24 @@ int runProgramActions(int repetitions)
             QElapsedTimer timer;
             timer.start();
             action.perform(repetition);
-            if (!waitForLoad(view))
-                qFatal("%s: the preview did not load", qPrintable(action.name));
-            times.append(elapsedMs(timer));
+            if (action.shows) {
+                const auto [at, expected] = *action.shows();
+                const double shown
+                    = waitForPixel(timer, view, &designer, at, expected, loadTimeoutMs);
+                if (shown < 0)
+                    qFatal("%s: the new colour %s never showed (%s on screen, %s in the view)",
+                        qPrintable(action.name), qPrintable(expected.name()),
+                        qPrintable(screenPixel(&designer, at).name()),
+                        qPrintable(view->grab()
+                                       .toImage()
+                                       .pixelColor(view->mapFrom(&designer, at))
+                                       .name()));
+                times.append(shown);
+            } else {
+                if (!waitForLoad(view))
+                    qFatal("%s: the preview did not load", qPrintable(action.name));
+                times.append(elapsedMs(timer));
+            }
             settle(30); // a late second navigation would show here
 
             const QString path = floorDocumentPath(documentIndex++);
@@ -254,10 +481,81 @@ int runProgramActions(int repetitions)
         report({ { u"action"_s, action.name }, { u"ms"_s, times },
             { u"writes"_s, double(writes) / repetitions },
             { u"navigations"_s, double(view->navigationCount() - navigationsBefore) / repetitions },
+            { u"inPlace"_s, double(view->inPlaceUpdateCount() - inPlaceBefore) / repetitions },
+            { u"onScreen"_s, bool(action.shows) },
             { u"rebuilds"_s, double(document.rebuildCount() - rebuildsBefore) / repetitions },
             { u"documents"_s, documents } });
         documents = QJsonArray();
     }
+
+    // Live choosing: the shared dialog's colour moves at twice the display's rate while the
+    // preview's bar is watched on screen; every change seen there is a new frame.
+    pages->setCurrentIndex(0);
+    waitForLoad(view, 2000);
+    settle(300);
+    int liveFrames = 0;
+    double liveSeconds = 0;
+    auto *modalPoll = new QTimer(qApp);
+    modalPoll->setInterval(10);
+    QObject::connect(modalPoll, &QTimer::timeout, qApp, [&] {
+        auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        modalPoll->stop();
+        // Beside the designer, so that the preview stays in sight.
+        dialog->move(designer.frameGeometry().right() + 20, 0);
+        settle(300);
+        const QList<QColor> colors { Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan,
+            Qt::magenta, Qt::darkRed, Qt::darkGreen, Qt::darkBlue, Qt::darkYellow, Qt::darkCyan,
+            Qt::darkMagenta };
+        int next = 0;
+        QColor last = screenPixel(&designer, barFace);
+        QEventLoop loop;
+        QTimer move;
+        move.setTimerType(Qt::PreciseTimer);
+        move.setInterval(8);
+        QObject::connect(&move, &QTimer::timeout, &loop,
+            [&] { dialog->setCurrentColor(colors.at(next++ % colors.size())); });
+        FrameWatch watch(view, [&] {
+            const QColor now = screenPixel(&designer, barFace);
+            if (now != last) {
+                ++liveFrames;
+                last = now;
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        move.start();
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        liveSeconds = double(clock.elapsed()) / 1000.0;
+        dialog->reject();
+    });
+    modalPoll->start();
+    QTest::mouseClick(
+        findByName<TJvColorSquare>(&designer, u"Overall Color: square"_s), Qt::LeftButton);
+    delete modalPoll;
+    settle(300);
+
+    // A running Fader preview, left alone, and then out of sight.
+    pages->setCurrentIndex(3);
+    waitForLoad(view, 2000);
+    QTest::mouseClick(findByName<QAbstractButton>(&designer, u"Quick Green"_s), Qt::LeftButton);
+    waitForLoad(view, 2000);
+    QTest::mouseClick(findByName<QAbstractButton>(&designer, u"Default Blue"_s), Qt::LeftButton);
+    waitForLoad(view, 2000);
+    settle(1000);
+    const auto [faderProgram, faderHelpers] = cpuPercentOver(5000);
+    designer.showMinimized();
+    settle(300);
+    // Without a window manager nothing minimises; hiding the window stands in for it.
+    const bool minimised = designer.isMinimized() && !view->isVisible();
+    if (!minimised)
+        designer.hide();
+    settle(1000);
+    const auto [hiddenProgram, hiddenHelpers] = cpuPercentOver(3000);
+    designer.showNormal();
+    settle(500);
 
     // Idle in a CSS mode: our own timers, and CPU time over a quiet stretch.
     pages->setCurrentIndex(0);
@@ -277,22 +575,26 @@ int runProgramActions(int repetitions)
         = 100.0 * double(cpuTimeWithHelpersMs() - cpuBefore) / double(idle.elapsed());
 
     report({ { u"idleTimers"_s, timers }, { u"idleCpuPercent"_s, cpuPercent },
-        { u"memoryKiB"_s, double(peakMemoryKiB(true)) } });
+        { u"memoryKiB"_s, double(peakMemoryKiB(true)) },
+        { u"liveFramesPerSecond"_s, liveSeconds > 0 ? liveFrames / liveSeconds : 0.0 },
+        { u"faderProgramPercent"_s, faderProgram }, { u"faderHelpersPercent"_s, faderHelpers },
+        { u"hiddenPercent"_s, hiddenProgram + hiddenHelpers },
+        { u"hiddenBy"_s, minimised ? u"minimised"_s : u"hidden"_s } });
     return 0;
 }
 
 // ---- child: the same documents in a bare view ----------------------------------------------
 
-int runFloorActions(const QString &manifestPath)
+int runFloorActions(const QString &manifestPath, const Layout &layout)
 {
     QFile manifest(manifestPath);
     if (!manifest.open(QIODevice::ReadOnly))
         qFatal("no manifest");
     const QJsonArray actions = QJsonDocument::fromJson(manifest.readAll()).array();
 
-    QWebEngineView view;
-    view.resize(previewSize);
-    view.show();
+    FloorWindow floor(layout);
+    QWebEngineView &view = *floor.view;
+    floor.window.show();
     view.load(QUrl::fromLocalFile(floorDocumentPath(0)));
     waitForLoad(&view);
     settle(300);
@@ -398,9 +700,12 @@ int runParent(int repetitions, int starts)
         { u"--child"_s, u"actions-program"_s, u"--repetitions"_s, QString::number(repetitions) });
     QJsonArray manifest;
     QJsonObject programSummary;
+    QString layout = Layout().toText();
     for (const QJsonObject &line : program.lines) {
         if (line.contains(u"action"_s))
             manifest.append(line);
+        else if (line.contains(u"layout"_s))
+            layout = line.value(u"layout"_s).toString();
         else
             programSummary = line;
     }
@@ -410,8 +715,8 @@ int runParent(int repetitions, int starts)
         file.open(QIODevice::WriteOnly);
         file.write(QJsonDocument(manifest).toJson());
     }
-    const ChildRun floor
-        = runChild({ u"--child"_s, u"actions-floor"_s, u"--manifest"_s, manifestPath });
+    const ChildRun floor = runChild(
+        { u"--child"_s, u"actions-floor"_s, u"--manifest"_s, manifestPath, u"--layout"_s, layout });
     QHash<QString, QList<double>> floorTimes;
     double floorMemory = 0;
     for (const QJsonObject &line : floor.lines) {
@@ -428,47 +733,58 @@ int runParent(int repetitions, int starts)
         const ChildRun ours = runChild({ u"--child"_s, u"startup-program"_s });
         shown.append(ours.eventTimes.value(u"shown"_s));
         loaded.append(ours.eventTimes.value(u"loaded"_s));
-        const ChildRun bare = runChild({ u"--child"_s, u"startup-floor"_s });
+        const ChildRun bare = runChild({ u"--child"_s, u"startup-floor"_s, u"--layout"_s, layout });
         floorShown.append(bare.eventTimes.value(u"shown"_s));
         floorLoaded.append(bare.eventTimes.value(u"loaded"_s));
     }
 
     out << "Tarnix Quendrel benchmark: " << repetitions << " repetitions per action, " << starts
-        << " starts; times in ms (median / 90th percentile)\n\n";
+        << " starts; times in ms (median / 90th percentile). The floor is a bare web view in a "
+           "window of the designer's size, where the designer has its preview, loading the same "
+           "files.\n\n";
     out << row({ u"measure"_s, u"ours median"_s, u"ours p90"_s, u"floor median"_s, u"floor p90"_s,
-        u"ours / floor"_s, u"writes"_s, u"navigations"_s, u"literal rebuilds"_s })
+        u"ours / floor"_s, u"writes"_s, u"navigations"_s, u"in place"_s, u"literal rebuilds"_s })
         << '\n'
         << row({ u"---"_s, u"---:"_s, u"---:"_s, u"---:"_s, u"---:"_s, u"---:"_s, u"---:"_s,
-               u"---:"_s, u"---:"_s })
+               u"---:"_s, u"---:"_s, u"---:"_s })
         << '\n';
     const double startShownRatio = percentile(shown, 0.5) / percentile(floorShown, 0.5);
     const double startLoadedRatio = percentile(loaded, 0.5) / percentile(floorLoaded, 0.5);
     out << row({ u"start to window shown"_s, ms(percentile(shown, 0.5)), ms(percentile(shown, 0.9)),
         ms(percentile(floorShown, 0.5)), ms(percentile(floorShown, 0.9)),
-        QString::number(startShownRatio, 'f', 2), u""_s, u""_s, u""_s })
+        QString::number(startShownRatio, 'f', 2), u""_s, u""_s, u""_s, u""_s })
         << '\n';
     out << row({ u"start to first preview loaded"_s, ms(percentile(loaded, 0.5)),
         ms(percentile(loaded, 0.9)), ms(percentile(floorLoaded, 0.5)),
         ms(percentile(floorLoaded, 0.9)), QString::number(startLoadedRatio, 'f', 2), u""_s, u""_s,
-        u""_s })
+        u""_s, u""_s })
         << '\n';
 
     bool oneWrite = true;
-    bool fastActions = true;
+    bool cssWithinFrame = true;
+    bool scriptsWithinRatio = true;
     for (const QJsonValue &value : manifest) {
         const QJsonObject action = value.toObject();
         const QString name = action.value(u"action"_s).toString();
+        const bool onScreen = action.value(u"onScreen"_s).toBool();
         const QList<double> ours = toList(action.value(u"ms"_s).toArray());
         const QList<double> bare = floorTimes.value(name);
         const double ratio = percentile(ours, 0.5) / percentile(bare, 0.5);
         const double writes = action.value(u"writes"_s).toDouble();
         const double navigations = action.value(u"navigations"_s).toDouble();
-        oneWrite = oneWrite && writes == 1.0 && navigations == 1.0;
-        fastActions = fastActions && ratio <= 1.2;
-        out << row({ name + u" to preview loaded"_s, ms(percentile(ours, 0.5)),
-            ms(percentile(ours, 0.9)), ms(percentile(bare, 0.5)), ms(percentile(bare, 0.9)),
-            QString::number(ratio, 'f', 2), QString::number(writes, 'g', 3),
-            QString::number(navigations, 'g', 3),
+        const double inPlace = action.value(u"inPlace"_s).toDouble();
+        oneWrite = oneWrite && writes == 1.0 && navigations + inPlace == 1.0;
+        if (onScreen) {
+            cssWithinFrame = cssWithinFrame && percentile(ours, 0.9) <= 16.7
+                && percentile(ours, 0.9) < percentile(bare, 0.5);
+        } else {
+            scriptsWithinRatio = scriptsWithinRatio && ratio <= 1.2;
+        }
+        out << row({ name + (onScreen ? u" to new colours on screen"_s : u" to preview loaded"_s),
+            ms(percentile(ours, 0.5)), ms(percentile(ours, 0.9)), ms(percentile(bare, 0.5)),
+            ms(percentile(bare, 0.9)), QString::number(ratio, 'f', 2),
+            QString::number(writes, 'g', 3), QString::number(navigations, 'g', 3),
+            QString::number(inPlace, 'g', 3),
             QString::number(action.value(u"rebuilds"_s).toDouble(), 'g', 3) })
             << '\n';
     }
@@ -476,15 +792,34 @@ int runParent(int repetitions, int starts)
     const double memory = programSummary.value(u"memoryKiB"_s).toDouble();
     out << row({ u"peak resident memory, program + browser processes (MiB)"_s, ms(memory / 1024),
         u""_s, ms(floorMemory / 1024), u""_s, QString::number(memory / floorMemory, 'f', 2), u""_s,
-        u""_s, u""_s })
+        u""_s, u""_s, u""_s })
         << '\n';
     const double idleCpu = programSummary.value(u"idleCpuPercent"_s).toDouble();
     const int idleTimers = programSummary.value(u"idleTimers"_s).toInt();
+    const double liveRate = programSummary.value(u"liveFramesPerSecond"_s).toDouble();
+    const double faderProgram = programSummary.value(u"faderProgramPercent"_s).toDouble();
+    const double faderHelpers = programSummary.value(u"faderHelpersPercent"_s).toDouble();
+    const double hidden = programSummary.value(u"hiddenPercent"_s).toDouble();
+    const QString hiddenBy = programSummary.value(u"hiddenBy"_s).toString();
     out << "\nIdle in Standard 3D: " << idleTimers << " timers of our own, "
-        << QString::number(idleCpu, 'f', 2) << "% CPU (program and browser processes)\n\n";
+        << QString::number(idleCpu, 'f', 2) << "% CPU (program and browser processes)\n";
+    out << "Live choosing: " << QString::number(liveRate, 'f', 1)
+        << " preview frames a second with new colours while the dialog's colour moves\n";
+    out << "Fader \"Default Blue\" running: "
+        << QString::number(faderProgram + faderHelpers, 'f', 1) << "% of one core (program "
+        << QString::number(faderProgram, 'f', 1) << "%, browser processes "
+        << QString::number(faderHelpers, 'f', 1) << "%); window " << hiddenBy << ": "
+        << QString::number(hidden, 'f', 1) << "%\n\n";
 
-    check(oneWrite, u"one preview file write and one navigation per user action"_s);
-    check(fastActions, u"action to preview loaded at most 1.2 x the floor (median)"_s);
+    check(oneWrite,
+        u"one preview file write and one navigation or in-place update per user action"_s);
+    check(cssWithinFrame,
+        u"style-sheet actions to new colours on screen: p90 at most 16.7 ms and below the floor's "
+        "reload (median)"_s);
+    check(scriptsWithinRatio, u"script-mode actions at most 1.2 x the floor (median)"_s);
+    check(liveRate >= 50, u"live choosing at least 50 preview frames a second"_s);
+    check(faderProgram + faderHelpers <= 25 && hidden < 1,
+        u"Fader preview at most 25% of one core; 0 when minimised (window "_s + hiddenBy + u")"_s);
     check(startLoadedRatio <= 1.3, u"start to first preview loaded at most 1.3 x the floor"_s);
     check(idleTimers == 0 && idleCpu < 1.0, u"no CPU use while idle in a CSS mode"_s);
     check(memory <= floorMemory + 40 * 1024, u"memory at most the floor plus 40 MiB"_s);
@@ -496,7 +831,8 @@ int runParent(int repetitions, int starts)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The program's graphics set-up, for the bare views too: what differs is the preview.
+    PreviewView::prepareApplication();
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     const auto option = [&](const QString &name, const QString &fallback) {
@@ -508,11 +844,16 @@ int main(int argc, char *argv[])
 
     if (child == u"startup-program")
         return runProgramStartup();
+    const Layout layout = Layout::fromText(option(u"--layout"_s, QString()));
     if (child == u"startup-floor")
-        return runFloorStartup();
+        return runFloorStartup(layout);
     if (child == u"actions-program")
         return runProgramActions(repetitions);
+    if (child == u"page-cpu")
+        return runPageCpu(option(u"--seconds"_s, u"5"_s).toInt(), option(u"--page"_s, QString()));
+    if (child == u"fader-cpu")
+        return runFaderCpu(option(u"--seconds"_s, u"5"_s).toInt(), option(u"--shot"_s, QString()));
     if (child == u"actions-floor")
-        return runFloorActions(option(u"--manifest"_s, QString()));
+        return runFloorActions(option(u"--manifest"_s, QString()), layout);
     return runParent(repetitions, option(u"--starts"_s, u"10"_s).toInt());
 }

@@ -2,12 +2,64 @@
 
 #include "PreviewCompatibilityLayer.h"
 #include "PreviewSchemeHandler.h"
+#include "PreviewTransition.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
+#include <QQuickWindow>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Applied in a world of its own, invisible to the page's scripts. It changes the page only
+// when the page shows, in full, the document the update starts from, and only in the pieces
+// given: every style element's text and the body's colour attributes. The compatibility layer
+// sees the style text change and redraws before the next frame.
+const QString updateScript = uR"((function (u) {
+    if (document.readyState !== 'complete' || !document.body)
+        return false;
+    const styles = document.getElementsByTagName('style');
+    if (styles.length !== u.styles.length)
+        return false;
+    for (let i = 0; i < styles.length; ++i) {
+        if (styles[i].textContent !== u.shownStyles[i])
+            return false;
+    }
+    for (const [name, value] of u.shownBody) {
+        if (document.body.getAttribute(name) !== value)
+            return false;
+    }
+    for (let i = 0; i < styles.length; ++i) {
+        if (styles[i].textContent !== u.styles[i])
+            styles[i].textContent = u.styles[i];
+    }
+    for (const [name, value] of u.body) {
+        if (document.body.getAttribute(name) !== value)
+            document.body.setAttribute(name, value);
+    }
+    return true;
+})(%1))"_s;
+
+QJsonArray attributes(const QList<std::pair<QString, QString>> &list)
+{
+    QJsonArray array;
+    for (const auto &[name, value] : list)
+        array.append(QJsonArray { name, value });
+    return array;
+}
+
+} // namespace
 
 PreviewView::PreviewView(QWidget *parent)
     : QWebEngineView(parent)
@@ -18,6 +70,17 @@ PreviewView::PreviewView(QWidget *parent)
     PreviewCompatibilityLayer::installOn(QWebEngineProfile::defaultProfile());
     // A place in the window's Tab order of its own; the inner view takes the focus from it.
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void PreviewView::prepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The view's frames are composed in software, without OpenGL: a preview is small, and
+    // through OpenGL every frame of an animated preview would also compose the whole window
+    // around it, which costs several times the preview's own drawing where OpenGL itself runs
+    // in software. QT_QUICK_BACKEND still chooses otherwise.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void PreviewView::warmUp()
@@ -39,10 +102,16 @@ void PreviewView::navigate(const QString &filePath)
 
 void PreviewView::navigateToUrl(const QUrl &url)
 {
+    followPage();
     QUrl target = url;
     if (target.isLocalFile())
         target.setScheme(QString::fromLatin1(PreviewSchemeHandler::schemeName));
     ++m_navigationCount;
+    m_awaitingStart = true;
+    m_fileUrl = target;
+    m_shown = false;
+    if (page()->lifecycleState() != QWebEnginePage::LifecycleState::Active)
+        page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     Q_EMIT navigationRequested(target);
     load(target);
 }
@@ -71,8 +140,89 @@ bool PreviewView::event(QEvent *event)
     return QWebEngineView::event(event);
 }
 
+void PreviewView::followPage()
+{
+    if (m_followedPage == page())
+        return;
+    if (m_followedPage)
+        disconnect(m_followedPage, nullptr, this, nullptr);
+    m_followedPage = page();
+    connect(m_followedPage, &QWebEnginePage::loadingChanged, this, &PreviewView::loadingChanged);
+}
+
+void PreviewView::loadingChanged(const QWebEngineLoadingInfo &info)
+{
+    // The document is in place when a load of the file ends well after the last load issued
+    // has started: the end of an earlier load, reported late, does not count. (Each load of the
+    // same file keeps the same address: a new address for each would make the engine keep the
+    // pages it leaves, and loads would take several times as long.)
+    if (info.url() != m_fileUrl)
+        return;
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        m_awaitingStart = false;
+        m_shown = false;
+    } else if (!m_awaitingStart) {
+        m_shown = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+    }
+}
+
+bool PreviewView::updateInPlace(const QString &filePath, const PreviewUpdate &update)
+{
+    QUrl fileUrl = QUrl::fromLocalFile(filePath);
+    fileUrl.setScheme(QString::fromLatin1(PreviewSchemeHandler::schemeName));
+    if (!m_shown || m_followedPage != page() || fileUrl != m_fileUrl
+        || page()->lifecycleState() != QWebEnginePage::LifecycleState::Active)
+        return false;
+
+    const QJsonObject pieces { { u"styles"_s, QJsonArray::fromStringList(update.styleTexts) },
+        { u"body"_s, attributes(update.bodyColors) },
+        { u"shownStyles"_s, QJsonArray::fromStringList(update.shownStyleTexts) },
+        { u"shownBody"_s, attributes(update.shownBodyColors) } };
+    const QString script
+        = updateScript.arg(QString::fromUtf8(QJsonDocument(pieces).toJson(QJsonDocument::Compact)));
+
+    ++m_inPlaceUpdateCount;
+    const int navigation = m_navigationCount;
+    page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+        [view = QPointer(this), navigation](const QVariant &applied) {
+            if (!view)
+                return;
+            if (applied.toBool()) {
+                Q_EMIT view->updatedInPlace();
+                return;
+            }
+            // The page did not show the document the update starts from (a load still under
+            // way, its renderer gone, another page): show the file afresh, unless a newer load
+            // is on its way.
+            if (view->m_navigationCount == navigation)
+                view->navigateToUrl(view->m_fileUrl);
+        });
+    return true;
+}
+
+void PreviewView::hideEvent(QHideEvent *event)
+{
+    QWebEngineView::hideEvent(event);
+    updateLifecycle();
+}
+
+void PreviewView::showEvent(QShowEvent *event)
+{
+    QWebEngineView::showEvent(event);
+    // Minimising may come as a change of the window's state alone.
+    window()->removeEventFilter(this);
+    window()->installEventFilter(this);
+    updateLifecycle();
+}
+
 bool PreviewView::eventFilter(QObject *watched, QEvent *event)
 {
+    // Watched: the inner view for its keys, the window for being minimised.
+    if (watched == window()) {
+        if (event->type() == QEvent::WindowStateChange)
+            updateLifecycle();
+        return QWebEngineView::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
@@ -88,4 +238,18 @@ bool PreviewView::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWebEngineView::eventFilter(watched, event);
+}
+
+void PreviewView::updateLifecycle()
+{
+    // A preview nobody can see runs nothing: its effect scripts' timers and frames stop until
+    // it is shown again.
+    const bool seen = isVisible() && !window()->isMinimized();
+    const auto wanted
+        = seen ? QWebEnginePage::LifecycleState::Active : QWebEnginePage::LifecycleState::Frozen;
+    if (page()->lifecycleState() == wanted)
+        return;
+    if (wanted == QWebEnginePage::LifecycleState::Frozen && page()->isVisible())
+        return;
+    page()->setLifecycleState(wanted);
 }

@@ -170,6 +170,14 @@ TForm1::TForm1(QWidget *parent)
             [this, row] { runGenerator(row->definition().generator); });
         connect(row->square(), &TJvColorSquare::clicked, this,
             [this, row] { pickThroughSquare(*row); });
+        connect(row->comboBox(), &TJvColorComboBox::otherColorFollowed, this,
+            [this, row](TColor color) {
+                if (!m_livePreview.isActive())
+                    m_livePreview.begin(liveBuilder(*row));
+                m_livePreview.follow(color);
+            });
+        connect(row->comboBox(), &TJvColorComboBox::otherDialogClosed, &m_livePreview,
+            &LiveColorPreview::end);
     }
     connect(
         m_faderPage, &FaderPage::fieldChanged, this, [this] { runGenerator(Generator::Fader); });
@@ -648,43 +656,87 @@ void TForm1::runGenerator(Generator generator)
     if (generator != Generator::PreviewColors)
         m_lastCodeGenerator = generator;
 
-    std::vector<ColorRow *> inputs;
-    for (const auto &input : m_rows) {
-        if (input->definition().generator == generator)
-            inputs.push_back(input.get());
-    }
     switch (generator) {
-    case Generator::Standard3D:
-        ScrollbarCssStyles::standard3DGenerate(m_document, *inputs.at(0));
-        break;
-    case Generator::FlatStyle:
-        ScrollbarCssStyles::flatStyleGenerate(
-            m_document, { *inputs.at(0), *inputs.at(1), *inputs.at(2), *inputs.at(3) });
-        break;
-    case Generator::Advanced3D:
-        ScrollbarCssStyles::advanced3DGenerate(m_document,
-            { *inputs.at(0), *inputs.at(1), *inputs.at(2), *inputs.at(3), *inputs.at(4),
-                *inputs.at(5), *inputs.at(6) });
-        break;
     case Generator::Fader:
         FaderEffect::generate(m_document, *m_faderPage);
         break;
     case Generator::Blinker:
         BlinkerEffect::generate(m_document, *m_blinkerPage);
         break;
+    default: {
+        std::vector<ColorInput *> inputs;
+        for (const auto &input : m_rows) {
+            if (input->definition().generator == generator)
+                inputs.push_back(input.get());
+        }
+        runColorGenerator(m_document, generator, inputs);
+        break;
+    }
+    }
+}
+
+void TForm1::runColorGenerator(
+    StyleDocument &document, Generator generator, const std::vector<ColorInput *> &inputs)
+{
+    switch (generator) {
+    case Generator::Standard3D:
+        ScrollbarCssStyles::standard3DGenerate(document, *inputs.at(0));
+        break;
+    case Generator::FlatStyle:
+        ScrollbarCssStyles::flatStyleGenerate(
+            document, { *inputs.at(0), *inputs.at(1), *inputs.at(2), *inputs.at(3) });
+        break;
+    case Generator::Advanced3D:
+        ScrollbarCssStyles::advanced3DGenerate(document,
+            { *inputs.at(0), *inputs.at(1), *inputs.at(2), *inputs.at(3), *inputs.at(4),
+                *inputs.at(5), *inputs.at(6) });
+        break;
     case Generator::PreviewColors:
         // Inputs in table order: text colour, then background.
-        m_document.applyPreviewColors(*inputs.at(1), *inputs.at(0));
+        document.applyPreviewColors(*inputs.at(1), *inputs.at(0));
+        break;
+    case Generator::Fader:
+    case Generator::Blinker:
         break;
     }
 }
 
+LiveColorPreview::Builder TForm1::liveBuilder(const ColorRow &row)
+{
+    const Generator generator = row.definition().generator;
+    if (generator == Generator::Fader || generator == Generator::Blinker)
+        return {};
+    return [this, &row, generator](TColor color) {
+        // The same inputs as the generator takes, as values, the chosen row with the colour
+        // under consideration; run against a draft of the slots.
+        std::vector<ColorValueInput> values;
+        for (const auto &input : m_rows) {
+            if (input->definition().generator == generator)
+                values.emplace_back(input.get() == &row ? color : input->colorValue());
+        }
+        std::vector<ColorInput *> inputs;
+        for (ColorValueInput &value : values)
+            inputs.push_back(&value);
+        const std::unique_ptr<StyleDocument> draft = m_document.draft();
+        runColorGenerator(*draft, generator, inputs);
+        return draft->Memo2().text();
+    };
+}
+
 void TForm1::pickThroughSquare(ColorRow &input)
 {
-    if (!m_colorDialog->execute())
-        return;
-    input.comboBox()->setColorValue(m_colorDialog->color());
-    runGenerator(input.definition().generator);
+    // The preview follows the dialog's colour until it closes, then shows what is committed.
+    std::function<void(TColor)> follow;
+    if (LiveColorPreview::Builder builder = liveBuilder(input)) {
+        m_livePreview.begin(std::move(builder));
+        follow = [this](TColor color) { m_livePreview.follow(color); };
+    }
+    const bool accepted = m_colorDialog->execute(follow);
+    if (accepted) {
+        input.comboBox()->setColorValue(m_colorDialog->color());
+        runGenerator(input.definition().generator);
+    }
+    m_livePreview.end();
 }
 
 void TForm1::activePageChanged(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColorRows.h"
+#include "LiveColorPreview.h"
 #include "StyleDocument.h"
 
 #include <array>
@@ -68,6 +69,8 @@ public:
     QUrl openedInBrowser() const { return m_openedInBrowser; }
     // Tests replace the desktop's URL handler (QDesktopServices::openUrl).
     void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_openUrl = std::move(opener); }
+    // What the preview shows while a colour dialog is open.
+    LiveColorPreview &livePreview() { return m_livePreview; }
 
 Q_SIGNALS:
     void viewCodeRequested();
@@ -93,6 +96,11 @@ private:
 
     void runShowSequence();
     void pickThroughSquare(ColorRow &row);
+    // The document a colour in `row` would give, for the live preview; none where the row's
+    // generator writes script (its preview reloads, it cannot follow a dialog).
+    LiveColorPreview::Builder liveBuilder(const ColorRow &row);
+    static void runColorGenerator(
+        StyleDocument &document, Generator generator, const std::vector<ColorInput *> &inputs);
     void activePageChanged(int index);
     void focusMoved(QWidget *old, QWidget *now);
     void setHintsShown(bool shown);
@@ -107,6 +115,7 @@ private:
     static Generator pageGenerator(int pageIndex);
 
     StyleDocument m_document;
+    LiveColorPreview m_livePreview { m_document };
     TJvColorDialog *m_colorDialog = nullptr;
     PreviewView *m_previewView = nullptr;
     QTabWidget *m_pageControl = nullptr;

@@ -224,14 +224,17 @@ void TJvColorComboBox::runOtherDialog()
 {
     TJvColorDialog &dialog = otherDialog();
     dialog.setColor(m_colorValue);
-    if (!dialog.execute()) {
+    const bool accepted
+        = dialog.execute([this](TColor color) { Q_EMIT otherColorFollowed(color); });
+    if (!accepted) {
         // The value stays; keep showing the entry that holds it rather than an unrelated one.
         setCurrentIndex(m_shownIndex);
-        return;
+    } else {
+        const TColor picked = dialog.color();
+        setCurrentIndex(insertColor(picked));
+        setColorValue(picked);
     }
-    const TColor picked = dialog.color();
-    setCurrentIndex(insertColor(picked));
-    setColorValue(picked);
+    Q_EMIT otherDialogClosed();
 }
 
 void TJvColorComboBox::paintEvent(QPaintEvent *)

@@ -54,6 +54,10 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void changed();
+    // The colour of the "(Other...)" dialog as it opens and as it moves, before OK or cancel;
+    // then the dialog closed (after the value was set on OK).
+    void otherColorFollowed(TColor color);
+    void otherDialogClosed();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -12,10 +12,18 @@ TJvColorDialog::TJvColorDialog(QWidget *parent)
     setObjectName(u"JvColorDialog"_s);
 }
 
-bool TJvColorDialog::execute()
+bool TJvColorDialog::execute(const std::function<void(TColor)> &follow)
 {
     setCurrentColor(toQColor(m_color));
-    if (exec() != QDialog::Accepted)
+    QMetaObject::Connection following;
+    if (follow) {
+        follow(m_color);
+        following = connect(this, &QColorDialog::currentColorChanged, this,
+            [follow](const QColor &color) { follow(fromQColor(color)); });
+    }
+    const bool accepted = exec() == QDialog::Accepted;
+    disconnect(following);
+    if (!accepted)
         return false;
     m_color = fromQColor(selectedColor());
     return true;

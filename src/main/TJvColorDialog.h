@@ -2,6 +2,7 @@
 
 #include "TColor.h"
 
+#include <functional>
 #include <QColorDialog>
 
 // The colour dialog of the designer: Qt's own (non-native) dialog, fully shown, that remembers
@@ -18,7 +19,8 @@ public:
     void setColor(TColor color) { m_color = color; }
 
     // Runs the dialog modally from color(); on OK keeps the chosen colour and returns true.
-    bool execute();
+    // `follow`, when given, is told the dialog's colour as it opens and whenever it moves.
+    bool execute(const std::function<void(TColor)> &follow = {});
 
     // Sets the sixteen custom colour slots of every colour dialog to white.
     static void resetCustomColors();

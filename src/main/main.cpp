@@ -1,4 +1,5 @@
 #include "AccessibleRole.h"
+#include "PreviewView.h"
 #include "TForm1.h"
 #include "TForm5.h"
 #include "WindowSet.h"
@@ -80,8 +81,7 @@ int main(int argc, char *argv[])
     if (!options.verbose)
         quietWebEngine();
 
-    // The embedded browser shares its GL contexts with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PreviewView::prepareApplication();
     QApplication app(argc, argv);
     AccessibleRole::installFactory();
     // The application name is also the X11 window class the desktop entry names.

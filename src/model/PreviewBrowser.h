@@ -2,10 +2,23 @@
 
 #include <QString>
 
-// The browser that shows the preview document; it is only ever told where the file is.
+struct PreviewUpdate;
+
+// The browser that shows the preview document: it is told where the file is, and, where it can,
+// which pieces of the document it shows changed.
 class PreviewBrowser
 {
 public:
     virtual ~PreviewBrowser() = default;
     virtual void navigate(const QString &filePath) = 0;
+
+    // Turns the document shown, last loaded from filePath and updated since only through this
+    // call, into the one the update describes, without a reload. False when it cannot now (no
+    // document of that file shown, a load under way); the caller then navigates.
+    virtual bool updateInPlace(const QString &filePath, const PreviewUpdate &update)
+    {
+        Q_UNUSED(filePath);
+        Q_UNUSED(update);
+        return false;
+    }
 };

@@ -4,6 +4,7 @@
 #include "LineText.h"
 #include "LocalFile.h"
 #include "PreviewBrowser.h"
+#include "PreviewTransition.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +44,26 @@ StyleDocument::StyleDocument(const QString &previewFolder, QObject *parent)
         connect(slot, &CodeSlot::changed, this, &StyleDocument::rebuildPreview);
 }
 
+StyleDocument::StyleDocument(DraftTag, const StyleDocument &source)
+    : m_converter(source.m_converter)
+    , m_previewPath(source.m_previewPath)
+    , m_isDraft(true)
+{
+    m_head.setText(source.m_head.text());
+    m_body.setText(source.m_body.text());
+    m_bodyContent.setText(source.m_bodyContent.text());
+    m_memo1.setText(source.m_memo1.text());
+    m_memo2.setText(source.m_memo2.text());
+    for (CodeSlot *slot : { &m_head, &m_body, &m_bodyContent, &m_memo1 })
+        connect(slot, &CodeSlot::changed, this, &StyleDocument::rebuildPreview);
+}
+
 StyleDocument::~StyleDocument() = default;
+
+std::unique_ptr<StyleDocument> StyleDocument::draft() const
+{
+    return std::unique_ptr<StyleDocument>(new StyleDocument(DraftTag {}, *this));
+}
 
 void StyleDocument::rebuildPreview()
 {
@@ -74,7 +94,7 @@ void StyleDocument::publish(const QString &document)
 {
     ++m_rebuildCount;
     m_memo2.setText(document);
-    if (m_flushPending)
+    if (m_flushPending || m_isDraft)
         return;
     m_flushPending = true;
     QMetaObject::invokeMethod(this, &StyleDocument::flushPreview, Qt::QueuedConnection);
@@ -86,17 +106,62 @@ void StyleDocument::flushPreview()
         return;
     m_flushPending = false;
 
-    const QByteArray bytes = LineText::toLocal8Bit(m_memo2.text());
+    // An update in place does not read the file: the browser is given it first, so that the
+    // new colours do not wait for the disk.
+    const QString document = m_memo2.text();
+    const bool updated = !m_shownPath.isEmpty() && m_shownPath == m_lastWrittenPath
+        && updateShownInPlace(m_shownPath, document);
+
+    const QByteArray bytes = LineText::toLocal8Bit(document);
     const QString written = writePreviewFile(bytes);
     if (!written.isEmpty()) {
         m_lastWrittenPath = written;
         Q_EMIT previewWritten(written, bytes);
     }
+    if (updated && written == m_shownPath) {
+        Q_EMIT previewUpdatedInPlace(written);
+        return;
+    }
     // Navigate even when nothing could be written: the browser shows what the file holds.
     const QString target = written.isEmpty() ? m_previewPath : written;
     if (m_browser)
         m_browser->navigate(target);
+    m_shownPath = target;
+    m_shownDocument = written.isEmpty() ? QString() : document;
     Q_EMIT previewNavigated(target);
+}
+
+bool StyleDocument::updateShownInPlace(const QString &path, const QString &document)
+{
+    if (!m_browser)
+        return false;
+    const std::optional<PreviewUpdate> update
+        = PreviewTransition::inPlace(m_shownDocument, document);
+    if (!update || !m_browser->updateInPlace(path, *update))
+        return false;
+    m_shownDocument = document;
+    return true;
+}
+
+bool StyleDocument::showTransient(const QString &document)
+{
+    if (m_shownPath.isEmpty())
+        return false;
+    return document == m_shownDocument || updateShownInPlace(m_shownPath, document);
+}
+
+void StyleDocument::showCommitted()
+{
+    // A pending write shows the committed document anyway.
+    if (m_flushPending || m_shownPath.isEmpty() || m_shownDocument == m_memo2.text())
+        return;
+    if (updateShownInPlace(m_shownPath, m_memo2.text()))
+        return;
+    // The file holds the committed document.
+    if (m_browser)
+        m_browser->navigate(m_shownPath);
+    m_shownDocument = m_lastWrittenPath == m_shownPath ? m_memo2.text() : QString();
+    Q_EMIT previewNavigated(m_shownPath);
 }
 
 QString StyleDocument::writePreviewFile(const QByteArray &bytes) const

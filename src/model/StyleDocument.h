@@ -3,6 +3,7 @@
 #include "CodeSlot.h"
 #include "TJvRgbToHtml.h"
 
+#include <memory>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -14,7 +15,9 @@ class PreviewBrowser;
 // them. Every change of head, body, body_content or Memo1 rebuilds the document into Memo2 at
 // once; the file write and the navigation follow once per turn of the event loop (or at
 // flushPreview()), so a burst of slot changes from one user action reaches the disk once, with
-// the bytes of the last rebuild.
+// the bytes of the last rebuild. Where the new document differs from the one shown only in
+// pieces the browser can change in place (see PreviewTransition), the browser is given those
+// pieces instead of a navigation.
 class StyleDocument : public QObject
 {
     Q_OBJECT
@@ -51,15 +54,33 @@ public:
     // Rebuilds asked for so far, one per slot change and explicit rebuild.
     int rebuildCount() const { return m_rebuildCount; }
 
+    // A copy of the slots and the converter that generators can run against to see a document
+    // without committing it: it writes no file and shows nothing.
+    std::unique_ptr<StyleDocument> draft() const;
+
+    // Shows a document that is not committed (a colour still being chosen) in place of the one
+    // shown; false when that cannot be done without a reload, which is not done for it.
+    bool showTransient(const QString &document);
+    // Shows the committed document again after transient ones.
+    void showCommitted();
+    // The document the browser was last given, committed or transient; empty when unknown.
+    QString shownDocument() const { return m_shownDocument; }
+
     static QString bodyTagWithColors(const QString &background, const QString &text);
 
 Q_SIGNALS:
     void previewWritten(const QString &path, const QByteArray &bytes);
     void previewNavigated(const QString &path);
+    void previewUpdatedInPlace(const QString &path);
 
 private:
+    struct DraftTag
+    { };
+    StyleDocument(DraftTag, const StyleDocument &source);
+
     void publish(const QString &document);
     QString writePreviewFile(const QByteArray &bytes) const;
+    bool updateShownInPlace(const QString &path, const QString &document);
 
     CodeSlot m_head;
     CodeSlot m_body;
@@ -70,6 +91,9 @@ private:
     PreviewBrowser *m_browser = nullptr;
     QString m_previewPath;
     QString m_lastWrittenPath;
+    QString m_shownDocument;
+    QString m_shownPath;
     int m_rebuildCount = 0;
     bool m_flushPending = false;
+    bool m_isDraft = false;
 };

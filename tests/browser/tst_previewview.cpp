@@ -2,6 +2,7 @@
 #include "ColorInput.h"
 #include "FaderEffect.h"
 #include "FakePages.h"
+#include "LineText.h"
 #include "ModernScrollbarCode.h"
 #include "PreviewCompatibilityLayer.h"
 #include "PreviewSchemeHandler.h"
@@ -120,6 +121,11 @@ private Q_SLOTS:
     void layer_leavesThePageAsItIs_data();
     void layer_leavesThePageAsItIs();
     void layer_neverEntersTheFiles();
+    void inPlaceUpdate_showsWhatAFreshLoadShows_data();
+    void inPlaceUpdate_showsWhatAFreshLoadShows();
+    void inPlaceUpdate_keepsScrollPosition();
+    void scriptModes_reload();
+    void hiddenView_freezesItsPage();
 
 private:
     bool loadPreview();
@@ -128,6 +134,9 @@ private:
     QColor pixel(int x, int y) { return grab().pixelColor(x, y); }
     QVariant evaluate(const QString &script, quint32 world = QWebEngineScript::MainWorld);
     QVariant evaluateInLayer(const QString &expression);
+    // Runs a style-sheet mode's generator ("standard3d", "flat", "advanced3d") and sets the
+    // preview colours.
+    void generate(const QString &mode, const QList<TColor> &inputs, TColor background, TColor text);
     // Compares every part of the bar whose up button starts at (left, top) and whose track
     // passes (left, trackRow); records the first difference in m_mismatch.
     bool barMatches(const QImage &image, int left, int top, int trackRow, const BarColors &colors);
@@ -965,6 +974,187 @@ void tst_PreviewView::layer_neverEntersTheFiles()
     // Byte for byte the document, after the page has run for a while in the view.
     QCOMPARE(file.readAll(), written.first().at(1).toByteArray());
     QVERIFY(!m_document->Memo2().text().contains(u"webkit"_s));
+}
+
+// ---- Updates in place ----------------------------------------------------------------------
+
+void tst_PreviewView::generate(
+    const QString &mode, const QList<TColor> &inputs, TColor background, TColor text)
+{
+    std::vector<ColorValueInput> in;
+    for (TColor color : inputs)
+        in.emplace_back(color);
+    if (mode == u"standard3d") {
+        ScrollbarCssStyles::standard3DGenerate(*m_document, in[0]);
+    } else if (mode == u"flat") {
+        ScrollbarCssStyles::flatStyleGenerate(*m_document, { in[0], in[1], in[2], in[3] });
+    } else {
+        ScrollbarCssStyles::advanced3DGenerate(
+            *m_document, { in[0], in[1], in[2], in[3], in[4], in[5], in[6] });
+    }
+    ColorValueInput backgroundInput(background);
+    ColorValueInput textInput(text);
+    m_document->applyPreviewColors(backgroundInput, textInput);
+}
+
+void tst_PreviewView::inPlaceUpdate_showsWhatAFreshLoadShows_data()
+{
+    QTest::addColumn<QString>("fromMode");
+    QTest::addColumn<QList<TColor>>("fromInputs");
+    QTest::addColumn<QString>("toMode");
+    QTest::addColumn<QList<TColor>>("toInputs");
+    QTest::addColumn<QList<TColor>>("previewColors"); // background and text after the update
+
+    const QList<TColor> onWhite { clWhite, clBlack };
+    QTest::newRow("standard 3D: gray to red")
+        << u"standard3d"_s << QList<TColor> { clGray } << u"standard3d"_s << QList<TColor> { clRed }
+        << onWhite;
+    QTest::newRow("standard 3D: red to black")
+        << u"standard3d"_s << QList<TColor> { clRed } << u"standard3d"_s
+        << QList<TColor> { clBlack } << onWhite;
+    QTest::newRow("flat style: defaults to navy, yellow, aqua, lime")
+        << u"flat"_s << QList<TColor> { clRed, clSilver, clWhite, clWhite } << u"flat"_s
+        << QList<TColor> { clNavy, clYellow, clAqua, clLime } << onWhite;
+    QTest::newRow("advanced 3D: defaults to seven other colours")
+        << u"advanced3d"_s
+        << QList<TColor> { clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen }
+        << u"advanced3d"_s
+        << QList<TColor> { clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon }
+        << onWhite;
+    QTest::newRow("mode switch: standard 3D to flat style")
+        << u"standard3d"_s << QList<TColor> { clGray } << u"flat"_s
+        << QList<TColor> { clRed, clSilver, clWhite, clWhite } << onWhite;
+    QTest::newRow("mode switch: advanced 3D to standard 3D")
+        << u"advanced3d"_s
+        << QList<TColor> { clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen }
+        << u"standard3d"_s << QList<TColor> { clTeal } << onWhite;
+    QTest::newRow("preview colours: white on navy")
+        << u"standard3d"_s << QList<TColor> { clGray } << u"standard3d"_s
+        << QList<TColor> { clGray } << QList<TColor> { clNavy, clWhite };
+    QTest::newRow("preview colours and bar together")
+        << u"flat"_s << QList<TColor> { clRed, clSilver, clWhite, clWhite } << u"flat"_s
+        << QList<TColor> { clGreen, clBlack, clYellow, clRed }
+        << QList<TColor> { clYellow, clMaroon };
+}
+
+void tst_PreviewView::inPlaceUpdate_showsWhatAFreshLoadShows()
+{
+    QFETCH(QString, fromMode);
+    QFETCH(QList<TColor>, fromInputs);
+    QFETCH(QString, toMode);
+    QFETCH(QList<TColor>, toInputs);
+    QFETCH(QList<TColor>, previewColors);
+
+    // The reference: the next document loaded afresh in a view of its own.
+    generate(toMode, toInputs, previewColors.at(0), previewColors.at(1));
+    const QString fresh = m_dir->filePath(u"fresh.tmp"_s);
+    {
+        QFile file(fresh);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(LineText::toLocal8Bit(m_document->Memo2().text()));
+    }
+    PreviewView reference;
+    reference.resize(viewWidth, viewHeight);
+    reference.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&reference));
+    QSignalSpy referenceLoaded(&reference, &QWebEngineView::loadFinished);
+    reference.navigate(fresh);
+    QVERIFY(referenceLoaded.wait(20000));
+    // Settled: the layer has drawn, and the picture is the same twice, a while apart.
+    const auto layerDrawn = [&reference] {
+        bool done = false;
+        bool drawn = false;
+        reference.page()->runJavaScript(
+            u"document.adoptedStyleSheets.length === 2"_s, [&](const QVariant &value) {
+                drawn = value.toBool();
+                done = true;
+            });
+        return QTest::qWaitFor([&] { return done; }, 5000) && drawn;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(layerDrawn(), 10000);
+    QImage expected;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QImage earlier = reference.grab().toImage();
+            QTest::qWait(150);
+            expected = reference.grab().toImage();
+            return expected == earlier;
+        }(),
+        10000);
+
+    // The view under test: the first document loaded, then the next one in place.
+    generate(fromMode, fromInputs, clWhite, clBlack);
+    QVERIFY(loadPreview());
+    const QImage before = grab();
+    const int navigations = m_view->navigationCount();
+    QSignalSpy updated(m_view, &PreviewView::updatedInPlace);
+    generate(toMode, toInputs, previewColors.at(0), previewColors.at(1));
+    m_document->flushPreview();
+    QCOMPARE(m_view->inPlaceUpdateCount(), 1);
+    QVERIFY(updated.wait(5000));
+    QCOMPARE(m_view->navigationCount(), navigations);
+
+    QTRY_VERIFY_WITH_TIMEOUT(grab() == expected, 5000);
+    QVERIFY(before != expected);
+    QString name = QString::fromLatin1(QTest::currentDataTag()).toLower();
+    name.replace(QRegularExpression(u"[^a-z0-9]+"_s), u"-"_s);
+    keepShot(grab(), u"in-place-"_s + name);
+}
+
+void tst_PreviewView::inPlaceUpdate_keepsScrollPosition()
+{
+    generate(u"standard3d"_s, { clGray }, clWhite, clBlack);
+    QVERIFY(loadPreview());
+    evaluate(u"window.scrollTo(0, 120)"_s);
+    QTRY_COMPARE(evaluate(u"window.scrollY"_s).toInt(), 120);
+
+    QSignalSpy updated(m_view, &PreviewView::updatedInPlace);
+    generate(u"standard3d"_s, { clRed }, clWhite, clBlack);
+    m_document->flushPreview();
+    QVERIFY(updated.wait(5000));
+    // The up button's face, whatever the thumb's place.
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(barLeft + 3, 3), rgb(0xFF0000), 5000);
+    QCOMPARE(evaluate(u"window.scrollY"_s).toInt(), 120);
+}
+
+void tst_PreviewView::scriptModes_reload()
+{
+    generate(u"standard3d"_s, { clGray }, clWhite, clBlack);
+    QVERIFY(loadPreview());
+    const int navigations = m_view->navigationCount();
+
+    FakeFaderPage fader(*m_document);
+    FaderEffect::applyPreset(fader, FaderEffect::presets[0]);
+    QVERIFY(loadPreview());
+    QCOMPARE(m_view->navigationCount(), navigations + 1);
+    QCOMPARE(m_view->inPlaceUpdateCount(), 0);
+    // The script runs from its load event: the bar steps through the Fader's colours.
+    QTRY_VERIFY_WITH_TIMEOUT(int(grab().pixel(barLeft + 7, 16 + 4) & 0xFFFFFF) >= 2000050, 10000);
+}
+
+void tst_PreviewView::hiddenView_freezesItsPage()
+{
+    FakeFaderPage fader(*m_document);
+    FaderEffect::applyPreset(fader, FaderEffect::presets[0]);
+    QVERIFY(loadPreview());
+    const auto face = [this] { return int(grab().pixel(barLeft + 7, 16 + 4) & 0xFFFFFF); };
+    QTRY_VERIFY_WITH_TIMEOUT(face() >= 2000050, 10000);
+
+    // Out of sight the page is frozen: the Fader's timer and the frames stop.
+    m_view->hide();
+    QTRY_COMPARE(m_page->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view));
+    QCOMPARE(m_page->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+    // And it runs on when shown again.
+    const int shownFace = face();
+    QTRY_VERIFY_WITH_TIMEOUT(face() != shownFace, 5000);
+    // An update or navigation while hidden wakes the page first.
+    m_view->hide();
+    QTRY_COMPARE(m_page->lifecycleState(), QWebEnginePage::LifecycleState::Frozen);
+    m_document->buildStartPreview();
+    m_document->flushPreview();
+    QCOMPARE(m_page->lifecycleState(), QWebEnginePage::LifecycleState::Active);
 }
 
 QTEST_MAIN(tst_PreviewView)

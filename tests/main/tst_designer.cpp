@@ -806,15 +806,17 @@ void TestDesigner::userAction_writesAndNavigatesOnce()
         break;
     }
     }
-    const int navigationsAfterAction = m_form->previewView()->navigationCount();
+    const PreviewView *view = m_form->previewView();
+    const int shownAfterAction = view->navigationCount() + view->inPlaceUpdateCount();
     settle();
     settle();
 
     QVERIFY(m_form->document().Memo2().text() != memo2Before);
     QCOMPARE(written.count(), 1);
     QCOMPARE(written.last().at(1).toByteArray(), m_form->document().Memo2().text().toLocal8Bit());
-    // Navigation too happens once, after the action, not during it.
-    QCOMPARE(m_form->previewView()->navigationCount(), navigationsAfterAction + 1);
+    // Showing it too happens once, after the action, not during it: a navigation, or an update
+    // in place where only style texts or body colours changed.
+    QCOMPARE(view->navigationCount() + view->inPlaceUpdateCount(), shownAfterAction + 1);
 }
 
 void TestDesigner::accessibleNames_namePrompts_data()

@@ -1,6 +1,7 @@
 #include "ColorInput.h"
 #include "LineText.h"
 #include "PreviewBrowser.h"
+#include "PreviewTransition.h"
 #include "ScrollbarCssStyles.h"
 #include "SmallFileSystem.h"
 #include "StyleDocument.h"
@@ -23,6 +24,23 @@ class RecordingBrowser final : public PreviewBrowser
 public:
     void navigate(const QString &filePath) override { navigations.append(filePath); }
     QStringList navigations;
+};
+
+// A browser that can change the document it shows in place, when it is ready to.
+class InPlaceBrowser final : public PreviewBrowser
+{
+public:
+    void navigate(const QString &filePath) override { navigations.append(filePath); }
+    bool updateInPlace(const QString &filePath, const PreviewUpdate &update) override
+    {
+        if (!ready)
+            return false;
+        updates.append({ filePath, update });
+        return true;
+    }
+    QStringList navigations;
+    QList<std::pair<QString, PreviewUpdate>> updates;
+    bool ready = true;
 };
 
 const QString sampleContent
@@ -54,6 +72,10 @@ private Q_SLOTS:
     void unwritableProgramFolder_fallsBackToUserCache();
     void previewOnFullDisk_keepsLastPreviewWhole();
     void previewOntoNamedPipe_fallsBackWithoutBlocking();
+    void styleChange_writesOnceAndUpdatesInPlace();
+    void inPlaceRefused_navigates();
+    void draft_writesAndShowsNothing();
+    void transient_showsInPlaceUntilCommittedAgain();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -290,6 +312,122 @@ void TestStyleDocument::previewOntoNamedPipe_fallsBackWithoutBlocking()
     QVERIFY(readAll(fallback).contains("<head>fresh</head>"));
     QCOMPARE(m_browser.navigations, QStringList { fallback });
     QVERIFY(QFile::remove(fallback));
+}
+
+void TestStyleDocument::styleChange_writesOnceAndUpdatesInPlace()
+{
+    InPlaceBrowser browser;
+    m_document->setPreviewBrowser(&browser);
+    QSignalSpy written(m_document.get(), &StyleDocument::previewWritten);
+    QSignalSpy updated(m_document.get(), &StyleDocument::previewUpdatedInPlace);
+    ColorValueInput overall(clGray);
+    ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
+    m_document->flushPreview();
+    // Nothing is shown yet: the first document is loaded.
+    QCOMPARE(browser.navigations.size(), 1);
+    QVERIFY(browser.updates.isEmpty());
+
+    overall.setColorValue(clRed);
+    ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
+    m_document->flushPreview();
+    // Still one write per action, and the file holds the new document.
+    QCOMPARE(written.count(), 2);
+    QCOMPARE(readAll(m_document->previewPath()), LineText::toLocal8Bit(m_document->Memo2().text()));
+    QCOMPARE(browser.navigations.size(), 1);
+    QCOMPARE(browser.updates.size(), 1);
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(browser.updates.first().first, m_document->previewPath());
+    QCOMPARE(browser.updates.first().second.changedStyles, QList<int> { 0 });
+    QVERIFY(browser.updates.first().second.styleTexts.first().contains(u"FF0000"_s));
+    QCOMPARE(m_document->shownDocument(), m_document->Memo2().text());
+
+    // A script reloads.
+    m_document->head().setText(u"<head><script>f()</script></head>"_s);
+    m_document->flushPreview();
+    QCOMPARE(browser.navigations.size(), 2);
+    QCOMPARE(browser.updates.size(), 1);
+}
+
+void TestStyleDocument::inPlaceRefused_navigates()
+{
+    InPlaceBrowser browser;
+    m_document->setPreviewBrowser(&browser);
+    ColorValueInput overall(clGray);
+    ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
+    m_document->flushPreview();
+
+    // The browser is still loading: it navigates, to the file that now holds the new document.
+    browser.ready = false;
+    overall.setColorValue(clRed);
+    ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
+    m_document->flushPreview();
+    QCOMPARE(browser.navigations.size(), 2);
+    QVERIFY(browser.updates.isEmpty());
+}
+
+void TestStyleDocument::draft_writesAndShowsNothing()
+{
+    ColorValueInput overall(clGray);
+    ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
+    m_document->flushPreview();
+    const QString committed = m_document->Memo2().text();
+    const QString head = m_document->head().text();
+    QSignalSpy written(m_document.get(), &StyleDocument::previewWritten);
+
+    const std::unique_ptr<StyleDocument> draft = m_document->draft();
+    QCOMPARE(draft->Memo2().text(), committed);
+    ColorValueInput red(clRed);
+    ScrollbarCssStyles::standard3DGenerate(*draft, red);
+    QVERIFY(draft->Memo2().text().contains(u"scrollbar-base-color:FF0000;"_s));
+    QVERIFY(!draft->hasPendingPreview());
+    QCoreApplication::sendPostedEvents();
+
+    // The document itself is untouched: slots, converter, file and browser.
+    QCOMPARE(m_document->Memo2().text(), committed);
+    QCOMPARE(m_document->head().text(), head);
+    QCOMPARE(m_document->converter().HtmlColor(), u"808080"_s);
+    QCOMPARE(written.count(), 0);
+    QCOMPARE(m_browser.navigations.size(), 1);
+    QCOMPARE(readAll(m_document->previewPath()), LineText::toLocal8Bit(committed));
+}
+
+void TestStyleDocument::transient_showsInPlaceUntilCommittedAgain()
+{
+    InPlaceBrowser browser;
+    m_document->setPreviewBrowser(&browser);
+    ColorValueInput overall(clGray);
+    ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
+    m_document->flushPreview();
+    const QString committed = m_document->Memo2().text();
+    QSignalSpy written(m_document.get(), &StyleDocument::previewWritten);
+
+    const std::unique_ptr<StyleDocument> draft = m_document->draft();
+    ColorValueInput red(clRed);
+    ScrollbarCssStyles::standard3DGenerate(*draft, red);
+    QVERIFY(m_document->showTransient(draft->Memo2().text()));
+    QCOMPARE(browser.updates.size(), 1);
+    QVERIFY(browser.updates.last().second.styleTexts.first().contains(u"FF0000"_s));
+    QCOMPARE(m_document->shownDocument(), draft->Memo2().text());
+
+    // Cancel: the committed document again, in place; nothing was written meanwhile.
+    m_document->showCommitted();
+    QCOMPARE(browser.updates.size(), 2);
+    QVERIFY(browser.updates.last().second.styleTexts.first().contains(u"808080"_s));
+    QCOMPARE(m_document->shownDocument(), committed);
+    QCOMPARE(written.count(), 0);
+    QCOMPARE(browser.navigations.size(), 1);
+    m_document->showCommitted();
+    QCOMPARE(browser.updates.size(), 2);
+
+    // A transient that needs a reload is not shown at all.
+
+    {
+        const std::unique_ptr<StyleDocument> scripted = m_document->draft();
+        scripted->head().setText(u"<head><script>f()</script></head>"_s);
+        QVERIFY(!m_document->showTransient(scripted->Memo2().text()));
+        QCOMPARE(browser.navigations.size(), 1);
+        QCOMPARE(m_document->shownDocument(), committed);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStyleDocument)

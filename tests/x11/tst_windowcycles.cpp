@@ -178,12 +178,16 @@ void TestWindowCycles::everyWindow_inUserOrders_repeatedly()
     QTabWidget *pages = designer.pageControl();
 
     for (int pass = 0; pass < 3; ++pass) {
-        // Every mode page in turn, each reloading the preview, ending where it started.
+        // Every mode page in turn, each showing its code in the preview (reloaded, or updated in
+        // place between style-sheet modes), ending where it started.
         for (int step = 1; step <= pages->count(); ++step) {
             const int page = step % pages->count();
-            QSignalSpy loaded(designer.previewView(), &QWebEngineView::loadFinished);
+            PreviewView *preview = designer.previewView();
+            QSignalSpy loaded(preview, &QWebEngineView::loadFinished);
+            QSignalSpy updated(preview, &PreviewView::updatedInPlace);
             clickTab(*pages, page);
-            QVERIFY2(loaded.wait(20000), qPrintable(u"page %1"_s.arg(page)));
+            QTRY_VERIFY2_WITH_TIMEOUT(loaded.count() + updated.count() > 0,
+                qPrintable(u"page %1"_s.arg(page)), 20000);
         }
 
         // The parts reference, modeless, left open while the modal windows come and go.

@@ -1,0 +1,61 @@
+#include "LiveColorPreview.h"
+
+#include "StyleDocument.h"
+
+#include <cmath>
+#include <QGuiApplication>
+#include <QScreen>
+
+LiveColorPreview::LiveColorPreview(StyleDocument &document, QObject *parent)
+    : QObject(parent)
+    , m_document(document)
+{
+    m_frame.setSingleShot(true);
+    m_frame.setTimerType(Qt::PreciseTimer);
+    connect(&m_frame, &QTimer::timeout, this, &LiveColorPreview::frameEnded);
+}
+
+void LiveColorPreview::begin(Builder builder)
+{
+    m_builder = std::move(builder);
+    m_pending.reset();
+    // One document a frame of the display; the engine would only draw the last of several.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double rate = screen && screen->refreshRate() >= 24 ? screen->refreshRate() : 60.0;
+    m_frame.setInterval(int(std::floor(1000.0 / rate)));
+}
+
+void LiveColorPreview::follow(TColor color)
+{
+    if (!m_builder)
+        return;
+    if (m_frame.isActive()) {
+        m_pending = color;
+        return;
+    }
+    show(color);
+}
+
+void LiveColorPreview::end()
+{
+    m_frame.stop();
+    m_pending.reset();
+    if (!m_builder)
+        return;
+    m_builder = nullptr;
+    m_document.showCommitted();
+}
+
+void LiveColorPreview::show(TColor color)
+{
+    m_pending.reset();
+    if (m_document.showTransient(m_builder(color)))
+        ++m_shownCount;
+    m_frame.start();
+}
+
+void LiveColorPreview::frameEnded()
+{
+    if (m_pending && m_builder)
+        show(*m_pending);
+}

@@ -1,0 +1,171 @@
+#include "ModalDriver.h"
+#include "PreviewView.h"
+#include "TForm1.h"
+#include "TJvColorComboBox.h"
+#include "TJvColorSquare.h"
+
+#include <QColorDialog>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const bool sharedContexts = [] {
+    PreviewView::prepareApplication();
+    return true;
+}();
+
+} // namespace
+
+// The preview while a colour dialog is open: it follows the dialog's colour in place, and
+// nothing reaches the slots, the file or the code before OK. A program of its own: these tests
+// need the engine to load each window's preview, which a long run of designer windows before
+// them can hold up.
+class TestLivePreview : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { m_form = std::make_unique<TForm1>(); }
+    void cleanup() { m_form.reset(); }
+
+    void squareDialog_previewFollowsUntilCancelled();
+    void otherDialog_previewFollowsThenCommits();
+
+private:
+    void showForm()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        settle();
+    }
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    void clickTab(int index)
+    {
+        QTabBar *tabs = m_form->pageControl()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    }
+    QStringList head() const { return m_form->document().head().lines(); }
+    template<typename T> T *named(const QString &accessibleName) const
+    {
+        QList<T *> found;
+        for (T *widget : m_form->findChildren<T *>()) {
+            if (widget->accessibleName() == accessibleName)
+                found.append(widget);
+        }
+        return found.size() == 1 ? found.first() : nullptr;
+    }
+    // Waits until the preview shows a loaded document of the preview file.
+    bool waitForPreview();
+    QColor previewBarFace() const;
+
+    std::unique_ptr<TForm1> m_form;
+};
+
+bool TestLivePreview::waitForPreview()
+{
+    PreviewView *view = m_form->previewView();
+    return QTest::qWaitFor(
+        [&] {
+            if (view->url().scheme() != u"quendrel-file"_s)
+                return false;
+            bool done = false;
+            bool complete = false;
+            view->page()->runJavaScript(u"document.readyState"_s, [&](const QVariant &state) {
+                complete = state.toString() == u"complete"_s;
+                done = true;
+            });
+            return QTest::qWaitFor([&] { return done; }, 5000) && complete;
+        },
+        20000);
+}
+
+QColor TestLivePreview::previewBarFace() const
+{
+    // The up button's face of the preview's vertical bar.
+    PreviewView *view = m_form->previewView();
+    return view->grab().toImage().pixelColor(view->width() - 16 + 3, 3);
+}
+
+void TestLivePreview::squareDialog_previewFollowsUntilCancelled()
+{
+    showForm();
+    QVERIFY(waitForPreview());
+    StyleDocument &document = m_form->document();
+    const QString committed = document.Memo2().text();
+    const QStringList headBefore = head();
+    QTRY_COMPARE_WITH_TIMEOUT(previewBarFace(), QColor(0x80, 0x80, 0x80), 5000);
+    QSignalSpy written(&document, &StyleDocument::previewWritten);
+    const int navigations = m_form->previewView()->navigationCount();
+
+    QStringList shownWhileOpen;
+    QList<QColor> facesWhileOpen;
+    whenModal<QColorDialog>([&](QColorDialog *dialog) {
+        for (const QColor &color : { QColor(255, 0, 0), QColor(0, 0, 255) }) {
+            dialog->setCurrentColor(color);
+            (void)QTest::qWaitFor([&] { return previewBarFace() == color; }, 5000);
+            shownWhileOpen << document.shownDocument();
+            facesWhileOpen << previewBarFace();
+        }
+        dialog->reject();
+    });
+    QTest::mouseClick(named<TJvColorSquare>(u"Overall Color: square"_s), Qt::LeftButton);
+
+    // While the dialog was open the preview followed its colour, in place.
+    QCOMPARE(facesWhileOpen, (QList<QColor> { QColor(255, 0, 0), QColor(0, 0, 255) }));
+    QCOMPARE(shownWhileOpen.size(), 2);
+    QVERIFY(shownWhileOpen.at(0).contains(u"scrollbar-base-color:FF0000;"_s));
+    QVERIFY(shownWhileOpen.at(1).contains(u"scrollbar-base-color:0000FF;"_s));
+    QCOMPARE(m_form->previewView()->navigationCount(), navigations);
+    // Nothing reached the slots, the file or the code; cancelling shows the committed state.
+    settle();
+    QCOMPARE(written.count(), 0);
+    QCOMPARE(document.Memo2().text(), committed);
+    QCOMPARE(head(), headBefore);
+    QCOMPARE(named<TJvColorComboBox>(u"Overall Color:"_s)->colorValue(), clGray);
+    QCOMPARE(document.shownDocument(), committed);
+    QTRY_COMPARE_WITH_TIMEOUT(previewBarFace(), QColor(0x80, 0x80, 0x80), 5000);
+}
+
+void TestLivePreview::otherDialog_previewFollowsThenCommits()
+{
+    showForm();
+    clickTab(TForm1::Advanced3DPage);
+    settle();
+    QVERIFY(waitForPreview());
+    StyleDocument &document = m_form->document();
+    auto *face = named<TJvColorComboBox>(u"Face Color:"_s);
+    QSignalSpy written(&document, &StyleDocument::previewWritten);
+
+    QString shownWhileOpen;
+    int writesWhileOpen = -1;
+    whenModal<QColorDialog>([&](QColorDialog *dialog) {
+        dialog->setCurrentColor(QColor(0x12, 0x34, 0x56));
+        (void)QTest::qWaitFor([&] { return previewBarFace() == QColor(0x12, 0x34, 0x56); }, 5000);
+        shownWhileOpen = document.shownDocument();
+        writesWhileOpen = int(written.count());
+        dialog->setCurrentColor(QColor(0x65, 0x43, 0x21));
+        dialog->accept();
+    });
+    Q_EMIT face->activated(face->otherIndex());
+
+    QVERIFY(shownWhileOpen.contains(u"scrollbar-face-color:123456;"_s));
+    QCOMPARE(writesWhileOpen, 0);
+    // OK commits the dialog's colour: one write, and the preview shows that document.
+    settle();
+    QCOMPARE(written.count(), 1);
+    QVERIFY(document.Memo2().text().contains(u"scrollbar-face-color:654321;"_s));
+    QCOMPARE(document.shownDocument(), document.Memo2().text());
+    QTRY_COMPARE_WITH_TIMEOUT(previewBarFace(), QColor(0x65, 0x43, 0x21), 5000);
+}
+
+QTEST_MAIN(TestLivePreview)
+#include "tst_livepreview.moc"
