@@ -56,20 +56,8 @@ void HeadCodePane::setPaneLines(const QStringList &lines)
 
 void HeadCodePane::keyPressEvent(QKeyEvent *event)
 {
-    switch (PaneKeys::actionFor(*this, *event)) {
-    case PaneKeys::Action::FocusNext:
-        QWidget::focusNextPrevChild(true);
-        event->accept();
+    if (PaneKeys::leaveOnKey(
+            *this, *event, [this](bool next) { QWidget::focusNextPrevChild(next); }))
         return;
-    case PaneKeys::Action::FocusPrevious:
-        QWidget::focusNextPrevChild(false);
-        event->accept();
-        return;
-    case PaneKeys::Action::PassOn:
-        event->ignore();
-        return;
-    case PaneKeys::Action::None:
-        break;
-    }
     QsciScintilla::keyPressEvent(event);
 }

@@ -29,4 +29,25 @@ Action actionFor(const QsciScintilla &pane, const QKeyEvent &event)
     }
 }
 
+bool leaveOnKey(
+    const QsciScintilla &pane, QKeyEvent &event, const std::function<void(bool)> &moveFocus)
+{
+    switch (actionFor(pane, event)) {
+    case Action::FocusNext:
+        moveFocus(true);
+        event.accept();
+        return true;
+    case Action::FocusPrevious:
+        moveFocus(false);
+        event.accept();
+        return true;
+    case Action::PassOn:
+        event.ignore();
+        return true;
+    case Action::None:
+        break;
+    }
+    return false;
+}
+
 } // namespace PaneKeys

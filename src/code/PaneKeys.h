@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QKeyEvent;
 class QsciScintilla;
 
@@ -11,5 +13,10 @@ namespace PaneKeys {
 enum class Action { None, FocusNext, FocusPrevious, PassOn };
 
 Action actionFor(const QsciScintilla &pane, const QKeyEvent &event);
+
+// Acts on a key that leaves the pane, moving the focus through moveFocus (true: to the next
+// control); true when the key was taken.
+bool leaveOnKey(
+    const QsciScintilla &pane, QKeyEvent &event, const std::function<void(bool)> &moveFocus);
 
 } // namespace PaneKeys

@@ -157,21 +157,9 @@ bool HtmlDocumentEditor::goToBookmark(int number)
 
 void HtmlDocumentEditor::keyPressEvent(QKeyEvent *event)
 {
-    switch (PaneKeys::actionFor(*this, *event)) {
-    case PaneKeys::Action::FocusNext:
-        QWidget::focusNextPrevChild(true);
-        event->accept();
+    if (PaneKeys::leaveOnKey(
+            *this, *event, [this](bool next) { QWidget::focusNextPrevChild(next); }))
         return;
-    case PaneKeys::Action::FocusPrevious:
-        QWidget::focusNextPrevChild(false);
-        event->accept();
-        return;
-    case PaneKeys::Action::PassOn:
-        event->ignore();
-        return;
-    case PaneKeys::Action::None:
-        break;
-    }
     const Qt::KeyboardModifiers modifiers
         = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (modifiers & Qt::ControlModifier && !(modifiers & Qt::AltModifier)) {
