@@ -11,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
-#include <QQuickWindow>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -74,13 +73,10 @@ PreviewView::PreviewView(QWidget *parent)
 
 void PreviewView::prepareApplication()
 {
+    // The embedded browser shares its GL contexts with the widgets. (Qt Quick's software scene
+    // graph would spare the whole-window composition of every animated preview frame, but on
+    // Qt 6.4 under X11 every other window of the program then shows black.)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // The view's frames are composed in software, without OpenGL: a preview is small, and
-    // through OpenGL every frame of an animated preview would also compose the whole window
-    // around it, which costs several times the preview's own drawing where OpenGL itself runs
-    // in software. QT_QUICK_BACKEND still chooses otherwise.
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void PreviewView::warmUp()

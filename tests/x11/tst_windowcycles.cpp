@@ -17,6 +17,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void viewCode_editorPreview_closeAll_repeatedly();
     void editorPreviewTab_keepsEditorWindow();
     void everyWindow_inUserOrders_repeatedly();
+    void modalWindows_paintOnScreen();
 
 private:
     // One pass: View Code, Open Internal HTML Editor, the Preview tab (waiting for its page),
@@ -186,8 +190,8 @@ void TestWindowCycles::everyWindow_inUserOrders_repeatedly()
             QSignalSpy loaded(preview, &QWebEngineView::loadFinished);
             QSignalSpy updated(preview, &PreviewView::updatedInPlace);
             clickTab(*pages, page);
-            QTRY_VERIFY2_WITH_TIMEOUT(loaded.count() + updated.count() > 0,
-                qPrintable(u"page %1"_s.arg(page)), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                loaded.count() + updated.count() > 0, qPrintable(u"page %1"_s.arg(page)), 20000);
         }
 
         // The parts reference, modeless, left open while the modal windows come and go.
@@ -233,5 +237,52 @@ void TestWindowCycles::everyWindow_inUserOrders_repeatedly()
     }
 }
 
-QTEST_MAIN(TestWindowCycles)
+namespace {
+
+// The share of the window's on-screen pixels (as the X server holds them) that are black.
+double blackShareOnScreen(QWidget &window)
+{
+    const QRect frame = window.geometry();
+    const QImage shot = window.screen()
+                            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                            .toImage();
+    if (shot.isNull())
+        return 1.0;
+    qint64 black = 0;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width(); x += 2)
+            black += shot.pixel(x, y) == qRgb(0, 0, 0);
+    }
+    return double(black) / (double(shot.width() / 2 + 1) * (shot.height() / 2 + 1));
+}
+
+} // namespace
+
+void TestWindowCycles::modalWindows_paintOnScreen()
+{
+    // Each modal window really reaches the screen with its contents, not as a black area.
+    TForm1 &designer = m_windows->designer();
+    for (QWidget *window : { static_cast<QWidget *>(&m_windows->codeViewer()),
+             static_cast<QWidget *>(&m_windows->about()) }) {
+        double black = 1.0;
+        whenModalIs(window, [&] {
+            QTest::qWait(300);
+            black = blackShareOnScreen(*window);
+            QTest::keyClick(window, Qt::Key_Escape);
+        });
+        clickButton(&designer, window == &m_windows->about() ? u"About"_s : u"View Code"_s);
+        QVERIFY2(black < 0.5,
+            qPrintable(u"%1: %2 % black"_s.arg(window->windowTitle()).arg(black * 100, 0, 'f', 0)));
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    // Set up as the program starts.
+    PreviewView::prepareApplication();
+    QApplication app(argc, argv);
+    TestWindowCycles test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_windowcycles.moc"
