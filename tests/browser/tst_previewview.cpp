@@ -1,4 +1,5 @@
 #include "BlinkerEffect.h"
+#include "ClassicBarProbes.h"
 #include "ColorInput.h"
 #include "FaderEffect.h"
 #include "FakePages.h"
@@ -227,60 +228,43 @@ QVariant tst_PreviewView::evaluateInLayer(const QString &expression)
 bool tst_PreviewView::barMatches(
     const QImage &image, int left, int top, int trackRow, const BarColors &colors)
 {
-    struct Probe
-    {
-        const char *part;
-        int x;
-        int y;
-        QColor expected;
+    using ClassicBarProbes::Part;
+    const auto colourOf = [&colors](Part part) {
+        switch (part) {
+        case Part::Face:
+            return colors.face;
+        case Part::Arrow:
+            return colors.arrow;
+        case Part::Light3d:
+            return colors.light3d;
+        case Part::Highlight:
+            return colors.highlight;
+        case Part::Shadow:
+            return colors.shadow;
+        case Part::DarkShadow:
+            return colors.darkShadow;
+        }
+        return QColor();
     };
-    // Up button: rings at the left and top edges, then the right and bottom ones; the face
-    // in the corner the glyph leaves free; the glyph's widest row is row 9, columns 4 to 10.
-    // Thumb: starts right below the up button.
-    const std::array<Probe, 18> probes { {
-        { "button face", left + 3, top + 3, colors.face },
-        { "button face", left + 12, top + 12, colors.face },
-        { "arrow glyph", left + 7, top + 6, colors.arrow },
-        { "arrow glyph", left + 4, top + 9, colors.arrow },
-        { "arrow glyph", left + 10, top + 9, colors.arrow },
-        { "button 3D-light ring (left)", left, top + 5, colors.light3d },
-        { "button 3D-light ring (top)", left + 5, top, colors.light3d },
-        { "button highlight ring (left)", left + 1, top + 5, colors.highlight },
-        { "button highlight ring (top)", left + 5, top + 1, colors.highlight },
-        { "button shadow ring (right)", left + 14, top + 5, colors.shadow },
-        { "button shadow ring (bottom)", left + 5, top + 14, colors.shadow },
-        { "button 3D-shadow ring (right)", left + 15, top + 5, colors.darkShadow },
-        { "button 3D-shadow ring (bottom)", left + 5, top + 15, colors.darkShadow },
-        { "thumb face", left + 7, top + 16 + 4, colors.face },
-        { "thumb 3D-light ring", left, top + 16 + 4, colors.light3d },
-        { "thumb highlight ring", left + 1, top + 16 + 4, colors.highlight },
-        { "thumb shadow ring", left + 14, top + 16 + 4, colors.shadow },
-        { "thumb 3D-shadow ring", left + 15, top + 16 + 4, colors.darkShadow },
-    } };
-    for (const Probe &probe : probes) {
-        const QColor actual = image.pixelColor(probe.x, probe.y);
-        if (actual != probe.expected) {
-            m_mismatch = u"%1 at (%2, %3): %4, expected %5"_s.arg(QLatin1StringView(probe.part))
-                             .arg(probe.x)
-                             .arg(probe.y)
-                             .arg(actual.name(), probe.expected.name());
+    for (const ClassicBarProbes::Probe &probe : ClassicBarProbes::upper) {
+        const int x = left + probe.dx;
+        const int y = top + probe.dy;
+        const QColor actual = image.pixelColor(x, y);
+        const QColor expected = colourOf(probe.part);
+        if (actual != expected) {
+            m_mismatch = u"%1 at (%2, %3): %4, expected %5"_s.arg(QLatin1StringView(probe.name))
+                             .arg(x)
+                             .arg(y)
+                             .arg(actual.name(), expected.name());
             return false;
         }
     }
     const QColor a = image.pixelColor(left + 7, trackRow);
     const QColor b = image.pixelColor(left + 8, trackRow);
     const QColor below = image.pixelColor(left + 7, trackRow + 1);
-    bool trackOk = false;
-    if (colors.track.isValid()) {
-        trackOk = a == colors.track && b == colors.track && below == colors.track;
-    } else if (colors.face == colors.highlight) {
-        trackOk = a == colors.face && b == colors.face && below == colors.face;
-    } else {
-        // The checker: face and highlight alternate along the row and down the column.
-        trackOk = (a == colors.face || a == colors.highlight)
-            && (b == colors.face || b == colors.highlight) && a != b && below == b;
-    }
-    if (!trackOk) {
+    // An invalid track colour stands for the checker of face and highlight.
+    if (!ClassicBarProbes::trackMatches(a, b, below,
+            colors.track.isValid() ? &colors.track : nullptr, colors.face, colors.highlight)) {
         m_mismatch
             = u"track at (%1, %2): %3 %4 / %5, expected %6"_s.arg(left + 7).arg(trackRow).arg(
                 a.name(), b.name(), below.name(), describe(colors.track));

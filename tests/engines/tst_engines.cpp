@@ -1,5 +1,6 @@
 // The modern export in the browsers it is written for: Debian's chromium and firefox-esr, each
 // started once, headless, on one page that holds every case in a frame of its own.
+#include "ClassicBarProbes.h"
 #include "ModernScrollbarCode.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ namespace {
 constexpr int cellWidth = 160;
 constexpr int cellHeight = 140;
 constexpr int columns = 8;
-constexpr int bar = 16;
+constexpr int bar = ClassicBarProbes::thickness;
 // Virtual time the pages run before Chromium's screenshot: the Blinker below has stepped to
 // its second colour and the Fader has stepped a dozen times or so.
 constexpr int virtualTime = 1500;
@@ -287,44 +288,46 @@ void tst_Engines::initTestCase()
 QString tst_Engines::barMismatch(
     const QImage &image, const QRect &cell, const ScrollbarPartColors &c)
 {
+    using ClassicBarProbes::Part;
     const int left = cell.right() + 1 - bar;
     const int top = cell.top();
+    const int bottom = cell.bottom() + 1 - bar;
     struct Probe
     {
-        const char *part;
+        const char *name;
         int x;
         int y;
         WebRgb expected;
     };
-    const int bottom = cell.bottom() + 1 - bar;
-    const std::array<Probe, 22> probes { {
-        { "button face", left + 3, top + 3, c.face },
-        { "button face", left + 12, top + 12, c.face },
-        { "arrow glyph", left + 7, top + 6, c.arrow },
-        { "arrow glyph", left + 4, top + 9, c.arrow },
-        { "arrow glyph", left + 10, top + 9, c.arrow },
-        { "button 3D-light ring (left)", left, top + 5, c.light3d },
-        { "button 3D-light ring (top)", left + 5, top, c.light3d },
-        { "button highlight ring (left)", left + 1, top + 5, c.highlight },
-        { "button highlight ring (top)", left + 5, top + 1, c.highlight },
-        { "button shadow ring (right)", left + 14, top + 5, c.shadow },
-        { "button shadow ring (bottom)", left + 5, top + 14, c.shadow },
-        { "button 3D-shadow ring (right)", left + 15, top + 5, c.darkShadow },
-        { "button 3D-shadow ring (bottom)", left + 5, top + 15, c.darkShadow },
-        { "thumb face", left + 7, top + bar + 4, c.face },
-        { "thumb 3D-light ring", left, top + bar + 4, c.light3d },
-        { "thumb highlight ring", left + 1, top + bar + 4, c.highlight },
-        { "thumb shadow ring", left + 14, top + bar + 4, c.shadow },
-        { "thumb 3D-shadow ring", left + 15, top + bar + 4, c.darkShadow },
-        { "down arrow glyph", left + 7, bottom + 9, c.arrow },
-        { "down arrow glyph", left + 4, bottom + 6, c.arrow },
-        { "down button face", left + 4, bottom + 9, c.face },
-        { "down button 3D-shadow ring", left + 15, bottom + 15, c.darkShadow },
-    } };
-    for (const Probe &probe : probes) {
+    const auto colourOf = [&c](Part part) {
+        switch (part) {
+        case Part::Face:
+            return c.face;
+        case Part::Arrow:
+            return c.arrow;
+        case Part::Light3d:
+            return c.light3d;
+        case Part::Highlight:
+            return c.highlight;
+        case Part::Shadow:
+            return c.shadow;
+        case Part::DarkShadow:
+            return c.darkShadow;
+        }
+        return WebRgb();
+    };
+    QList<Probe> probes;
+    for (const ClassicBarProbes::Probe &probe : ClassicBarProbes::upper)
+        probes.append({ probe.name, left + probe.dx, top + probe.dy, colourOf(probe.part) });
+    // The down button too: the other engines draw both ends themselves.
+    probes.append({ "down arrow glyph", left + 7, bottom + 9, c.arrow });
+    probes.append({ "down arrow glyph", left + 4, bottom + 6, c.arrow });
+    probes.append({ "down button face", left + 4, bottom + 9, c.face });
+    probes.append({ "down button 3D-shadow ring", left + 15, bottom + 15, c.darkShadow });
+    for (const Probe &probe : std::as_const(probes)) {
         const WebRgb actual = at(image, probe.x, probe.y);
         if (actual != probe.expected) {
-            return u"%1 at (%2, %3): %4, expected %5"_s.arg(QLatin1StringView(probe.part))
+            return u"%1 at (%2, %3): %4, expected %5"_s.arg(QLatin1StringView(probe.name))
                 .arg(probe.x - cell.left())
                 .arg(probe.y - cell.top())
                 .arg(hex(actual), hex(probe.expected));
@@ -334,15 +337,8 @@ QString tst_Engines::barMismatch(
     const WebRgb a = at(image, left + 7, trackRow);
     const WebRgb b = at(image, left + 8, trackRow);
     const WebRgb below = at(image, left + 7, trackRow + 1);
-    bool trackOk = false;
-    if (c.track)
-        trackOk = a == *c.track && b == *c.track && below == *c.track;
-    else if (c.face == c.highlight)
-        trackOk = a == c.face && b == c.face && below == c.face;
-    else
-        trackOk = (a == c.face || a == c.highlight) && (b == c.face || b == c.highlight) && a != b
-            && below == b;
-    if (!trackOk)
+    const WebRgb *track = c.track ? &*c.track : nullptr;
+    if (!ClassicBarProbes::trackMatches(a, b, below, track, c.face, c.highlight))
         return u"track: %1 %2 / %3"_s.arg(hex(a), hex(b), hex(below));
     return QString();
 }
