@@ -3,6 +3,7 @@
 // recreated, modal windows nested over a window that shows a web view) only show on a real
 // platform, never offscreen.
 
+#include "ModernPreviewView.h"
 #include "PreviewView.h"
 #include "TForm1.h"
 #include "TForm2.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void editorPreviewTab_keepsEditorWindow();
     void everyWindow_inUserOrders_repeatedly();
     void modalWindows_paintOnScreen();
+    void previews_paintOnScreen();
 
 private:
     // One pass: View Code, Open Internal HTML Editor, the Preview tab (waiting for its page),
@@ -239,21 +242,34 @@ void TestWindowCycles::everyWindow_inUserOrders_repeatedly()
 
 namespace {
 
-// The share of the window's on-screen pixels (as the X server holds them) that are black.
-double blackShareOnScreen(QWidget &window)
+// The widget's pixels as the X server holds them: what is on screen, whichever native windows
+// they come from.
+QImage onScreen(QWidget &widget)
 {
-    const QRect frame = window.geometry();
-    const QImage shot = window.screen()
-                            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-                            .toImage();
+    const QRect area(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    return widget.screen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage();
+}
+
+// The share of the pixels of `shot` that are `colour`.
+double shareOf(const QImage &shot, QRgb colour)
+{
     if (shot.isNull())
-        return 1.0;
-    qint64 black = 0;
+        return 0.0;
+    qint64 count = 0;
     for (int y = 0; y < shot.height(); y += 2) {
         for (int x = 0; x < shot.width(); x += 2)
-            black += shot.pixel(x, y) == qRgb(0, 0, 0);
+            count += shot.pixel(x, y) == colour;
     }
-    return double(black) / (double(shot.width() / 2 + 1) * (shot.height() / 2 + 1));
+    return double(count) / (double((shot.width() + 1) / 2) * ((shot.height() + 1) / 2));
+}
+
+// The share of the widget's on-screen pixels that are black.
+double blackShareOnScreen(QWidget &widget)
+{
+    const QImage shot = onScreen(widget);
+    return shot.isNull() ? 1.0 : shareOf(shot, qRgb(0, 0, 0));
 }
 
 } // namespace
@@ -274,6 +290,55 @@ void TestWindowCycles::modalWindows_paintOnScreen()
         QVERIFY2(black < 0.5,
             qPrintable(u"%1: %2 % black"_s.arg(window->windowTitle()).arg(black * 100, 0, 'f', 0)));
     }
+}
+
+void TestWindowCycles::previews_paintOnScreen()
+{
+    // The preview views draw into native windows of their own: each must reach the screen with
+    // its page (white background, black text), and the designer around them with its widgets.
+    TForm1 &designer = m_windows->designer();
+    const auto check = [&](QWidget *view, const QString &when) {
+        QTRY_VERIFY2_WITH_TIMEOUT(shareOf(onScreen(*view), qRgb(255, 255, 255)) > 0.5,
+            qPrintable(when + u": the preview is not on screen"_s), 10000);
+        const double black = blackShareOnScreen(designer);
+        QVERIFY2(black < 0.2,
+            qPrintable(u"%1: %2 % of the designer black"_s.arg(when).arg(black * 100, 0, 'f', 0)));
+    };
+
+    check(designer.previewView(), u"at start"_s);
+    if (QTest::currentTestFailed())
+        return;
+
+    QSignalSpy modernLoaded(designer.modernPreviewView(), &QWebEngineView::loadFinished);
+    QTest::mouseClick(designer.modernPreviewBox(), Qt::LeftButton);
+    QVERIFY(modernLoaded.wait(20000));
+    check(designer.modernPreviewView(), u"modern code"_s);
+    if (QTest::currentTestFailed())
+        return;
+
+    QTest::mouseClick(designer.modernPreviewBox(), Qt::LeftButton);
+    check(designer.previewView(), u"back to the classic view"_s);
+    if (QTest::currentTestFailed())
+        return;
+
+    QSignalSpy faderLoaded(designer.previewView(), &QWebEngineView::loadFinished);
+    clickTab(*designer.pageControl(), TForm1::FaderPageIndex);
+    QVERIFY(faderLoaded.wait(20000));
+    check(designer.previewView(), u"Fader running"_s);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Covered and shown again: the preview comes back.
+    bool aboutSeen = false;
+    whenModalIs(&m_windows->about(), [&] {
+        aboutSeen = true;
+        m_windows->about().move(designer.previewView()->mapToGlobal(QPoint(0, 0)));
+        QTest::qWait(300);
+        QTest::keyClick(&m_windows->about(), Qt::Key_Escape);
+    });
+    clickButton(&designer, u"About"_s);
+    QVERIFY(aboutSeen);
+    check(designer.previewView(), u"after About"_s);
 }
 
 int main(int argc, char *argv[])
