@@ -157,11 +157,13 @@ qint64 cpuTimeWithHelpersMs()
 }
 
 // The colour on screen at a point of a top-level window, as the X server holds it: what the
-// user sees, after the engine, Qt and the window system have each done their part.
+// user sees, after the engine, Qt and the window system have each done their part. Read from
+// the screen rather than the window, so that native windows inside it count as shown.
 QColor screenPixel(QWidget *window, QPoint at)
 {
+    const QPoint global = window->mapToGlobal(at);
     return window->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), 1, 1)
+        ->grabWindow(0, global.x(), global.y(), 1, 1)
         .toImage()
         .pixelColor(0, 0);
 }

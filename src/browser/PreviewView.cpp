@@ -79,16 +79,6 @@ void PreviewView::prepareApplication()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-void PreviewView::composeAlone(QWebEngineView *view)
-{
-    // Every frame of a running effect would otherwise compose the whole top-level window
-    // (in software on machines without a GPU) for a change inside the view. The view's
-    // parents become native too, but not their other children: with native siblings, Qt 6.4
-    // under X11 shows the widgets painted into the window's backing store black.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    view->setAttribute(Qt::WA_NativeWindow);
-}
-
 void PreviewView::warmUp()
 {
     if (m_navigationCount == 0)

@@ -27,12 +27,6 @@ public:
     // is created.
     static void prepareApplication();
 
-    // Gives `view` a native window of its own, so that each frame the engine draws is composed
-    // into that window alone rather than into the whole window around it. Once the view sits
-    // under its final parent, before the window is created: a view reparented after it was
-    // marked native gets a raster window that the engine's frames cannot be composed into.
-    static void composeAlone(QWebEngineView *view);
-
     // Brings up the engine's page and renderer with an empty document, so that they start
     // while the rest of the program is still being built; not counted as a navigation.
     void warmUp();

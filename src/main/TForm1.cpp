@@ -162,9 +162,6 @@ TForm1::TForm1(QWidget *parent)
     frame->addWidget(buildBottomBar());
 
     m_document.setPreviewBrowser(m_previewView);
-    // Once the views sit in their places (see composeAlone).
-    PreviewView::composeAlone(m_previewView);
-    PreviewView::composeAlone(m_modernView);
 
     // Wiring of the inputs to what they run.
     for (const auto &input : m_rows) {
