@@ -162,10 +162,7 @@ qint64 cpuTimeWithHelpersMs()
 QColor screenPixel(QWidget *window, QPoint at)
 {
     const QPoint global = window->mapToGlobal(at);
-    return window->screen()
-        ->grabWindow(0, global.x(), global.y(), 1, 1)
-        .toImage()
-        .pixelColor(0, 0);
+    return window->screen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage().pixelColor(0, 0);
 }
 
 // Calls `frame` after each frame the view draws, once it has reached the window system.
@@ -559,24 +556,30 @@ int runProgramActions(int repetitions)
     designer.showNormal();
     settle(500);
 
-    // Idle in a CSS mode: our own timers, and CPU time over a quiet stretch.
+    // Idle in a CSS mode: our own timers, and CPU time over two quiet stretches. The engine
+    // does some work of its own a few seconds after a page is replaced (its old page goes, its
+    // memory is collected), so the first stretch, right after the switch, is reported apart.
     pages->setCurrentIndex(0);
     waitForLoad(view, 2000);
-    settle(1500);
+    settle(500);
     int timers = 0;
     for (QWidget *widget : QApplication::allWidgets()) {
         timers += QAbstractEventDispatcher::instance()->registeredTimers(widget).size();
         for (QObject *child : widget->children())
             timers += QAbstractEventDispatcher::instance()->registeredTimers(child).size();
     }
-    const qint64 cpuBefore = cpuTimeWithHelpersMs();
-    QElapsedTimer idle;
-    idle.start();
-    settle(3000);
-    const double cpuPercent
-        = 100.0 * double(cpuTimeWithHelpersMs() - cpuBefore) / double(idle.elapsed());
+    const auto idleCpuOver = [](int ms) {
+        const qint64 before = cpuTimeWithHelpersMs();
+        QElapsedTimer idle;
+        idle.start();
+        settle(ms);
+        return 100.0 * double(cpuTimeWithHelpersMs() - before) / double(idle.elapsed());
+    };
+    const double switchCpuPercent = idleCpuOver(5000);
+    const double cpuPercent = idleCpuOver(5000);
 
     report({ { u"idleTimers"_s, timers }, { u"idleCpuPercent"_s, cpuPercent },
+        { u"switchCpuPercent"_s, switchCpuPercent },
         { u"memoryKiB"_s, double(peakMemoryKiB(true)) },
         { u"liveFramesPerSecond"_s, liveSeconds > 0 ? liveFrames / liveSeconds : 0.0 },
         { u"faderProgramPercent"_s, faderProgram }, { u"faderHelpersPercent"_s, faderHelpers },
@@ -797,6 +800,7 @@ int runParent(int repetitions, int starts)
         u""_s, u""_s, u""_s })
         << '\n';
     const double idleCpu = programSummary.value(u"idleCpuPercent"_s).toDouble();
+    const double switchCpu = programSummary.value(u"switchCpuPercent"_s).toDouble();
     const int idleTimers = programSummary.value(u"idleTimers"_s).toInt();
     const double liveRate = programSummary.value(u"liveFramesPerSecond"_s).toDouble();
     const double faderProgram = programSummary.value(u"faderProgramPercent"_s).toDouble();
@@ -804,7 +808,10 @@ int runParent(int repetitions, int starts)
     const double hidden = programSummary.value(u"hiddenPercent"_s).toDouble();
     const QString hiddenBy = programSummary.value(u"hiddenBy"_s).toString();
     out << "\nIdle in Standard 3D: " << idleTimers << " timers of our own, "
-        << QString::number(idleCpu, 'f', 2) << "% CPU (program and browser processes)\n";
+        << QString::number(idleCpu, 'f', 2)
+        << "% CPU (program and browser processes) from 5 to 10 s after switching to it from the "
+           "Fader; "
+        << QString::number(switchCpu, 'f', 2) << "% in the 5 s before\n";
     out << "Live choosing: " << QString::number(liveRate, 'f', 1)
         << " preview frames a second with new colours while the dialog's colour moves\n";
     out << "Fader \"Default Blue\" running: "
@@ -823,7 +830,8 @@ int runParent(int repetitions, int starts)
     check(faderProgram + faderHelpers <= 25 && hidden < 1,
         u"Fader preview at most 25% of one core; 0 when minimised (window "_s + hiddenBy + u")"_s);
     check(startLoadedRatio <= 1.3, u"start to first preview loaded at most 1.3 x the floor"_s);
-    check(idleTimers == 0 && idleCpu < 1.0, u"no CPU use while idle in a CSS mode"_s);
+    check(idleTimers == 0 && idleCpu < 1.0,
+        u"no timers of our own and under 1% CPU while idle in a CSS mode"_s);
     check(memory <= floorMemory + 40 * 1024, u"memory at most the floor plus 40 MiB"_s);
     out << "Budget:\n" << budget.join(u'\n') << '\n';
     return 0;
