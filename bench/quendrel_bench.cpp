@@ -158,7 +158,7 @@ qint64 cpuTimeWithHelpersMs()
 
 // The colour on screen at a point of a top-level window, as the X server holds it: what the
 // user sees, after the engine, Qt and the window system have each done their part. Read from
-// the screen rather than the window, so that native windows inside it count as shown.
+// the screen at the window's place, whichever X window the pixel belongs to.
 QColor screenPixel(QWidget *window, QPoint at)
 {
     const QPoint global = window->mapToGlobal(at);

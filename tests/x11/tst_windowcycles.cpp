@@ -294,39 +294,36 @@ void TestWindowCycles::modalWindows_paintOnScreen()
 
 void TestWindowCycles::previews_paintOnScreen()
 {
-    // The preview views draw into native windows of their own: each must reach the screen with
-    // its page (white background, black text), and the designer around them with its widgets.
+    // Each preview must reach the screen with its page (white background, black text), and the
+    // designer around it with its widgets, not as a black area. Empty when both hold.
     TForm1 &designer = m_windows->designer();
-    const auto check = [&](QWidget *view, const QString &when) {
-        QTRY_VERIFY2_WITH_TIMEOUT(shareOf(onScreen(*view), qRgb(255, 255, 255)) > 0.5,
-            qPrintable(when + u": the preview is not on screen"_s), 10000);
+    const auto failure = [&](QWidget *view, const QString &when) -> QString {
+        if (!QTest::qWaitFor(
+                [&] { return shareOf(onScreen(*view), qRgb(255, 255, 255)) > 0.5; }, 10000))
+            return when + u": the preview is not on screen"_s;
         const double black = blackShareOnScreen(designer);
-        QVERIFY2(black < 0.2,
-            qPrintable(u"%1: %2 % of the designer black"_s.arg(when).arg(black * 100, 0, 'f', 0)));
+        if (black >= 0.2)
+            return u"%1: %2 % of the designer black"_s.arg(when).arg(black * 100, 0, 'f', 0);
+        return {};
     };
-
-    check(designer.previewView(), u"at start"_s);
-    if (QTest::currentTestFailed())
-        return;
+    QString problem = failure(designer.previewView(), u"at start"_s);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     QSignalSpy modernLoaded(designer.modernPreviewView(), &QWebEngineView::loadFinished);
     QTest::mouseClick(designer.modernPreviewBox(), Qt::LeftButton);
     QVERIFY(modernLoaded.wait(20000));
-    check(designer.modernPreviewView(), u"modern code"_s);
-    if (QTest::currentTestFailed())
-        return;
+    problem = failure(designer.modernPreviewView(), u"modern code"_s);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     QTest::mouseClick(designer.modernPreviewBox(), Qt::LeftButton);
-    check(designer.previewView(), u"back to the classic view"_s);
-    if (QTest::currentTestFailed())
-        return;
+    problem = failure(designer.previewView(), u"back to the classic view"_s);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     QSignalSpy faderLoaded(designer.previewView(), &QWebEngineView::loadFinished);
     clickTab(*designer.pageControl(), TForm1::FaderPageIndex);
     QVERIFY(faderLoaded.wait(20000));
-    check(designer.previewView(), u"Fader running"_s);
-    if (QTest::currentTestFailed())
-        return;
+    problem = failure(designer.previewView(), u"Fader running"_s);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     // Covered and shown again: the preview comes back.
     bool aboutSeen = false;
@@ -338,7 +335,8 @@ void TestWindowCycles::previews_paintOnScreen()
     });
     clickButton(&designer, u"About"_s);
     QVERIFY(aboutSeen);
-    check(designer.previewView(), u"after About"_s);
+    problem = failure(designer.previewView(), u"after About"_s);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 int main(int argc, char *argv[])
