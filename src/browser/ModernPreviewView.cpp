@@ -1,5 +1,7 @@
 #include "ModernPreviewView.h"
 
+#include "EngineTeardownGuard.h"
+
 #include <QFile>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -11,6 +13,7 @@ ModernPreviewView::ModernPreviewView(QWidget *parent)
     : QWebEngineView(parent)
     , m_profile(new QWebEngineProfile(this))
 {
+    EngineTeardownGuard::install();
     setPage(new QWebEnginePage(m_profile, this));
 }
 

@@ -1,5 +1,6 @@
 #include "PreviewView.h"
 
+#include "EngineTeardownGuard.h"
 #include "PreviewCompatibilityLayer.h"
 #include "PreviewSchemeHandler.h"
 #include "PreviewTransition.h"
@@ -63,6 +64,7 @@ QJsonArray attributes(const QList<std::pair<QString, QString>> &list)
 PreviewView::PreviewView(QWidget *parent)
     : QWebEngineView(parent)
 {
+    EngineTeardownGuard::install();
     PreviewSchemeHandler::installOnDefaultProfile();
     // On the profile rather than on this view's page, so that the pages the views are
     // given later take it too.
@@ -77,6 +79,7 @@ void PreviewView::prepareApplication()
     // graph would spare the whole-window composition of every animated preview frame, but on
     // Qt 6.4 under X11 every other window of the program then shows black.)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    EngineTeardownGuard::install();
 }
 
 void PreviewView::warmUp()
