@@ -13,7 +13,7 @@ namespace {
 // The observer base's function table: offset to the top, type information, then its one
 // function, the frame announcement.
 constexpr char observerTableName[] = "_ZTVN15QtWebEngineCore10Compositor8ObserverE";
-constexpr int firstFunction = 2;
+constexpr int functionsStart = 2;
 
 // Takes the frame announcement in place of the pure virtual stub; `observer` is being destroyed.
 void ignoreFrame(void * /*observer*/)
@@ -39,7 +39,7 @@ bool patch()
     if (!table.entries || !pureVirtual)
         return false;
     bool replaced = false;
-    for (int i = firstFunction; i < table.size; ++i) {
+    for (int i = 0; i < table.size; ++i) {
         if (table.entries[i] != pureVirtual)
             continue;
         if (!replaceEntry(&table.entries[i], reinterpret_cast<void *>(&ignoreFrame)))
@@ -60,7 +60,10 @@ Table observerTable()
     if (!address || !dladdr1(address, &info, &entry, RTLD_DL_SYMENT) || !entry)
         return {};
     const auto *symbol = static_cast<const ElfW(Sym) *>(entry);
-    return { static_cast<void **>(address), int(symbol->st_size / sizeof(void *)) };
+    const int size = int(symbol->st_size / sizeof(void *)) - functionsStart;
+    if (size <= 0)
+        return {};
+    return { static_cast<void **>(address) + functionsStart, size };
 }
 
 bool install()

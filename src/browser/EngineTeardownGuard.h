@@ -16,7 +16,7 @@ namespace EngineTeardownGuard {
 // are created.
 bool install();
 
-// The engine's function table for the observer base and its size in entries, for checking.
+// The function entries of the engine's table for the observer base, for checking.
 struct Table
 {
     void **entries = nullptr;

@@ -79,7 +79,6 @@ void PreviewView::prepareApplication()
     // graph would spare the whole-window composition of every animated preview frame, but on
     // Qt 6.4 under X11 every other window of the program then shows black.)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    EngineTeardownGuard::install();
 }
 
 void PreviewView::warmUp()

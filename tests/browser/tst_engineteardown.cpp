@@ -21,10 +21,9 @@ void tst_EngineTeardown::frameAnnouncedToADyingView_isIgnored()
     QVERIFY(pureVirtual);
     const EngineTeardownGuard::Table table = EngineTeardownGuard::observerTable();
     QVERIFY2(table.entries, "the engine's observer table is not where the guard looks for it");
-    QVERIFY(table.size > 2);
     const auto pureEntries = [&] {
         int count = 0;
-        for (int i = 2; i < table.size; ++i)
+        for (int i = 0; i < table.size; ++i)
             count += table.entries[i] == pureVirtual;
         return count;
     };
@@ -38,7 +37,7 @@ void tst_EngineTeardown::frameAnnouncedToADyingView_isIgnored()
 
     // The call the compositor thread makes on an observer under destruction now returns.
     alignas(void *) unsigned char dyingObserver[64] = {};
-    for (int i = 2; i < table.size; ++i)
+    for (int i = 0; i < table.size; ++i)
         reinterpret_cast<void (*)(void *)>(table.entries[i])(dyingObserver);
 }
 
