@@ -246,6 +246,29 @@ template<typename T> T *findByName(QWidget *root, const QString &accessibleName)
     return nullptr;
 }
 
+// Waits for the designer's preview to show a preview file; the first load may be the engine's
+// warm-up page, and the preview follows it.
+void waitForFirstPreview(PreviewView *view)
+{
+    while (view->url().scheme() != QLatin1StringView(PreviewSchemeHandler::schemeName)) {
+        if (!waitForLoad(view))
+            qFatal("the first preview did not load");
+    }
+}
+
+// Leaves the Fader page running "Default Blue", chosen after another preset as a user would
+// switch to it, and lets it run for a second.
+void startDefaultBlueFader(TForm1 &designer, PreviewView *view)
+{
+    designer.findChild<QTabWidget *>()->setCurrentIndex(3);
+    waitForLoad(view, 2000);
+    QTest::mouseClick(findByName<QAbstractButton>(&designer, u"Quick Green"_s), Qt::LeftButton);
+    waitForLoad(view, 2000);
+    QTest::mouseClick(findByName<QAbstractButton>(&designer, u"Default Blue"_s), Qt::LeftButton);
+    waitForLoad(view, 2000);
+    settle(1000);
+}
+
 // One kind of user action, repeated with alternating inputs so each repetition changes
 // something.
 struct Action
@@ -316,17 +339,8 @@ int runFaderCpu(int seconds, const QString &shot)
     TForm1 &designer = windows.designer();
     auto *view = designer.findChild<PreviewView *>();
     windows.show();
-    while (view->url().scheme() != QLatin1StringView(PreviewSchemeHandler::schemeName)) {
-        if (!waitForLoad(view))
-            qFatal("the first preview did not load");
-    }
-    designer.findChild<QTabWidget *>()->setCurrentIndex(3);
-    waitForLoad(view, 2000);
-    QTest::mouseClick(findByName<QAbstractButton>(&designer, u"Quick Green"_s), Qt::LeftButton);
-    waitForLoad(view, 2000);
-    QTest::mouseClick(findByName<QAbstractButton>(&designer, u"Default Blue"_s), Qt::LeftButton);
-    waitForLoad(view, 2000);
-    settle(1000);
+    waitForFirstPreview(view);
+    startDefaultBlueFader(designer, view);
     if (!shot.isEmpty())
         designer.screen()->grabWindow(designer.winId()).save(shot);
 
@@ -365,11 +379,7 @@ int runProgramActions(int repetitions)
     auto *view = designer.findChild<PreviewView *>();
     auto *pages = designer.findChild<QTabWidget *>();
     windows.show();
-    // The first load may be the engine's warm-up page; the preview follows it.
-    while (view->url().scheme() != QLatin1StringView(PreviewSchemeHandler::schemeName)) {
-        if (!waitForLoad(view))
-            qFatal("the first preview did not load");
-    }
+    waitForFirstPreview(view);
     settle(300);
     Layout layout;
     layout.window = designer.size();
@@ -537,13 +547,7 @@ int runProgramActions(int repetitions)
     settle(300);
 
     // A running Fader preview, left alone, and then out of sight.
-    pages->setCurrentIndex(3);
-    waitForLoad(view, 2000);
-    QTest::mouseClick(findByName<QAbstractButton>(&designer, u"Quick Green"_s), Qt::LeftButton);
-    waitForLoad(view, 2000);
-    QTest::mouseClick(findByName<QAbstractButton>(&designer, u"Default Blue"_s), Qt::LeftButton);
-    waitForLoad(view, 2000);
-    settle(1000);
+    startDefaultBlueFader(designer, view);
     const auto [faderProgram, faderHelpers] = cpuPercentOver(5000);
     designer.showMinimized();
     settle(300);
