@@ -1,5 +1,6 @@
 #include "HtmlDocumentEditor.h"
 
+#include "PageEncoding.h"
 #include "PaneKeys.h"
 
 #include <QFontDatabase>
@@ -37,6 +38,14 @@ HtmlDocumentEditor::HtmlDocumentEditor(QWidget *parent)
     : QsciScintilla(parent)
 {
     setUtf8(true);
+    // A page's stray bytes (not UTF-8 in a UTF-8 page) show as their value, "xE9", as Scintilla
+    // shows invalid bytes, not as private-use characters no font has.
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const QByteArray character
+            = QString(QChar(PageEncoding::strayByteCharacter(uchar(byte)))).toUtf8();
+        const QByteArray shown = 'x' + QByteArray::number(byte, 16).toUpper();
+        SendScintilla(SCI_SETREPRESENTATION, character.constData(), shown.constData());
+    }
     auto *lexer = new QsciLexerHTML(this);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lexer->setDefaultFont(fixed);

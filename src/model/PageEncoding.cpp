@@ -277,6 +277,102 @@ std::optional<QString> strictUtf8(QByteArrayView bytes)
     return text;
 }
 
+// The length of the valid UTF-8 sequence at the start of bytes, or 0 where its first byte is
+// not the start of one (browsers' rule: overlong forms, surrogates and code points past
+// U+10FFFF are not UTF-8).
+qsizetype utf8SequenceLength(QByteArrayView bytes)
+{
+    const auto at = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80)
+        return 1;
+    qsizetype length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length)
+        return 0;
+    if (at(1) < low || at(1) > high)
+        return 0;
+    for (qsizetype i = 2; i < length; ++i) {
+        if (at(i) < 0x80 || at(i) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+QString utf8Run(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8,
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+QByteArray encodeKeepingStrayBytes(QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!isStrayByteCharacter(c))
+            continue;
+        bytes += text.sliced(runStart, i - runStart).toUtf8();
+        bytes.append(char(0x80 + (c - firstStrayByteCharacter)));
+        runStart = i + 1;
+    }
+    bytes += text.sliced(runStart).toUtf8();
+    return bytes;
+}
+
+// Bytes that are UTF-8 by their mark or declaration but not all valid: the valid sequences as
+// their characters, each other byte as its stray byte character. Nothing where the valid text
+// itself holds one of those characters, which would then be written back as a single byte.
+std::optional<Decoded> utf8KeepingStrayBytes(QByteArrayView bytes)
+{
+    Decoded decoded;
+    decoded.encoding = Encoding::Utf8WithStrayBytes;
+    QString &text = decoded.text;
+    text.reserve(bytes.size());
+    qsizetype runStart = 0;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const qsizetype length = utf8SequenceLength(bytes.sliced(i));
+        if (length > 0) {
+            decoded.multiByteCharacters += length > 1;
+            i += length;
+            continue;
+        }
+        text += utf8Run(bytes.sliced(runStart, i - runStart));
+        text += QChar(strayByteCharacter(static_cast<unsigned char>(bytes[i])));
+        if (decoded.strayBytes++ == 0)
+            decoded.firstStrayByte = i;
+        runStart = ++i;
+    }
+    text += utf8Run(bytes.sliced(runStart));
+    const auto strayCharacters = std::count_if(
+        text.cbegin(), text.cend(), [](QChar c) { return isStrayByteCharacter(c.unicode()); });
+    if (strayCharacters != decoded.strayBytes || encodeKeepingStrayBytes(text) != bytes)
+        return std::nullopt;
+    return decoded;
+}
+
 QByteArray utf16(QStringView text, QStringConverter::Encoding encoding)
 {
     QStringEncoder encoder(encoding);
@@ -309,6 +405,14 @@ Decoded withByteOrderMark(QByteArrayView bytes)
     if (bytes.startsWith(utf8Bom)) {
         decoded.encoding = Encoding::Utf8;
         text = strictUtf8(bytes.sliced(utf8Bom.size()));
+        // Marked as UTF-8: read as UTF-8 all the same, keeping the bytes that are not.
+        if (!text) {
+            if (std::optional<Decoded> kept = utf8KeepingStrayBytes(bytes.sliced(utf8Bom.size()))) {
+                kept->byteOrderMark = true;
+                kept->firstStrayByte += utf8Bom.size();
+                return std::move(*kept);
+            }
+        }
     } else if (bytes.startsWith(utf16LittleEndianBom)) {
         decoded.encoding = Encoding::Utf16LittleEndian;
         text = strictUtf16(bytes.sliced(2), QStringConverter::Utf16LE);
@@ -371,12 +475,12 @@ Decoded decode(QByteArrayView bytes)
         return withByteOrderMark(bytes);
 
     QString foreignLabel;
+    bool declaresUtf8 = false;
     if (const Declaration declaration = findDeclaration(bytes); declaration.found()) {
         const std::optional<Encoding> declared = encodingForLabel(declaration.label);
         if (declared == Encoding::Windows1252)
             return windows1252(bytes);
-        // A page declared UTF-8 whose bytes are not is read by the rules below, which keep
-        // every byte.
+        declaresUtf8 = declared == Encoding::Utf8;
         if (!declared)
             foreignLabel = declaration.label;
     }
@@ -387,6 +491,14 @@ Decoded decode(QByteArrayView bytes)
         decoded.encoding = Encoding::Utf8;
         decoded.foreignLabel = foreignLabel;
         return decoded;
+    }
+    // A page declared UTF-8 whose bytes are not all UTF-8 is read as browsers read it, its
+    // stray bytes kept as they are; so is an undeclared one that is plainly UTF-8 but for a
+    // few stray bytes (more UTF-8 characters of several bytes than stray bytes).
+    if (foreignLabel.isEmpty()) {
+        if (std::optional<Decoded> kept = utf8KeepingStrayBytes(bytes);
+            kept && (declaresUtf8 || kept->multiByteCharacters >= kept->strayBytes))
+            return std::move(*kept);
     }
     Decoded decoded = windows1252(bytes);
     decoded.foreignLabel = foreignLabel;
@@ -406,6 +518,8 @@ QString decodeWindows1252(QByteArrayView bytes)
 
 char32_t firstForeignCharacter(QStringView text, Encoding encoding)
 {
+    // Everything else is a Unicode encoding. A stray byte character stands for a byte where a
+    // page keeps them, and for itself where it does not.
     if (encoding != Encoding::Windows1252)
         return 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -444,6 +558,10 @@ QByteArray encode(QStringView text, Encoding encoding, bool byteOrderMark)
         if (byteOrderMark)
             bytes = utf16BigEndianBom.toByteArray();
         return bytes + utf16(text, QStringConverter::Utf16BE);
+    case Encoding::Utf8WithStrayBytes:
+        if (byteOrderMark)
+            bytes = utf8Bom.toByteArray();
+        return bytes + encodeKeepingStrayBytes(text);
     case Encoding::Windows1252:
         break;
     }
@@ -476,6 +594,7 @@ QByteArray charsetName(Encoding encoding)
         return "utf-8";
 #endif
     case Encoding::Utf8:
+    case Encoding::Utf8WithStrayBytes:
         return "utf-8";
     case Encoding::Utf16LittleEndian:
         return "utf-16le";
@@ -501,6 +620,7 @@ QString displayName(Encoding encoding)
     case Encoding::System:
         return u"the system's encoding"_s;
     case Encoding::Utf8:
+    case Encoding::Utf8WithStrayBytes:
         return u"UTF-8"_s;
     case Encoding::Utf16LittleEndian:
     case Encoding::Utf16BigEndian:

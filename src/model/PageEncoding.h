@@ -11,6 +11,11 @@
 // a byte order mark wins, then the charset the page declares near its start, then UTF-8 where
 // the bytes are valid UTF-8, else Windows-1252. Every file decodes to a text that encodes back
 // to the same bytes, so an unedited page is written back byte for byte.
+//
+// A page that is UTF-8 by its mark or its declaration, or plainly UTF-8 but for a few bytes,
+// and holds bytes that are not UTF-8 is still read as UTF-8: each stray byte becomes one character
+// of its own (strayByteCharacter()), which is written back as that byte, so its valid text is never
+// read as Windows-1252 and encoded a second time.
 namespace PageEncoding {
 
 enum class Encoding {
@@ -19,7 +24,20 @@ enum class Encoding {
     Utf16LittleEndian,
     Utf16BigEndian,
     Windows1252, // also what pages declaring ISO-8859-1 or US-ASCII really are
+    Utf8WithStrayBytes, // UTF-8 with stray bytes kept as strayByteCharacter()s
 };
+
+// Stray bytes 0x80 to 0xFF of a UTF-8 page stand in its text as the private-use characters
+// U+EF80 to U+EFFF, one for each byte.
+inline constexpr char16_t firstStrayByteCharacter = 0xEF80;
+inline constexpr char16_t strayByteCharacter(unsigned char byte)
+{
+    return char16_t(firstStrayByteCharacter + (byte - 0x80));
+}
+inline constexpr bool isStrayByteCharacter(char16_t c)
+{
+    return c >= firstStrayByteCharacter && c <= 0xEFFF;
+}
 
 // How far into a page browsers look for a declared charset.
 inline constexpr qsizetype declarationWindow = 1024;
@@ -51,6 +69,10 @@ struct Decoded
     bool byteOrderMark = false;
     // A declared label this unit cannot decode; the bytes were read by the rules after it.
     QString foreignLabel;
+    // With Utf8WithStrayBytes: how many bytes were not UTF-8, and the offset of the first.
+    qsizetype strayBytes = 0;
+    qsizetype firstStrayByte = -1;
+    qsizetype multiByteCharacters = 0;
 };
 
 Decoded decode(QByteArrayView bytes);
