@@ -3,7 +3,18 @@
 #include "LineText.h"
 #include "LocalFile.h"
 
+#include <cerrno>
+#include <QFile>
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Set on the preview files this program writes, so that a later run knows them as its own.
+const QByteArray previewMark = "user.tarnix-quendrel.preview";
+
+} // namespace
 
 HtmlDocumentFile::HtmlDocumentFile(QObject *parent)
     : QObject(parent)
@@ -60,7 +71,8 @@ bool HtmlDocumentFile::load(const QString &path, QString &text)
     return true;
 }
 
-bool HtmlDocumentFile::saveAs(const QString &path, const QString &text)
+bool HtmlDocumentFile::saveAs(
+    const QString &path, const QString &text, const QString &expectedTarget)
 {
     if (const char32_t foreign = firstForeignCharacter(text)) {
         // Never a silent '?' and never a silent change of encoding: the author decides.
@@ -70,18 +82,18 @@ bool HtmlDocumentFile::saveAs(const QString &path, const QString &text)
         return false;
     }
     const QString written = isNewDocument() ? LineText::join(LineText::split(text)) : text;
-    if (!write(path, encode(written)))
+    if (!write(path, encode(written), expectedTarget))
         return false;
     setFilePath(path);
     return true;
 }
 
-bool HtmlDocumentFile::saveAsUtf8(const QString &path, QString &text)
+bool HtmlDocumentFile::saveAsUtf8(const QString &path, QString &text, const QString &expectedTarget)
 {
     const QString declared = PageEncoding::declareUtf8(text);
     const bool byteOrderMark = !PageEncoding::findDeclaration(declared).found();
     const QString written = isNewDocument() ? LineText::join(LineText::split(declared)) : declared;
-    if (!write(path, PageEncoding::encode(written, Encoding::Utf8, byteOrderMark)))
+    if (!write(path, PageEncoding::encode(written, Encoding::Utf8, byteOrderMark), expectedTarget))
         return false;
     m_encoding = Encoding::Utf8;
     m_byteOrderMark = byteOrderMark;
@@ -93,15 +105,38 @@ bool HtmlDocumentFile::saveAsUtf8(const QString &path, QString &text)
 bool HtmlDocumentFile::writeLines(const QString &path, const QString &text)
 {
     const QString lines = LineText::join(LineText::split(text));
-    if (canEncode(lines))
-        return write(path, encode(lines));
-    // The preview shows what the author typed even before the page's encoding is settled.
-    return write(path, PageEncoding::encode(lines, Encoding::Utf8, true));
+    const QByteArray bytes = canEncode(lines)
+        ? encode(lines)
+        // The preview shows what the author typed even before the page's encoding is settled.
+        : PageEncoding::encode(lines, Encoding::Utf8, true);
+    if (!LocalFile::replace(
+            path, bytes, m_errorString, LocalFile::ReplaceOptions::ownFile(previewMark)))
+        return false;
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
+        m_writtenFiles.insert(path, { quint64(status.st_dev), quint64(status.st_ino) });
+    return true;
 }
 
-bool HtmlDocumentFile::write(const QString &path, const QByteArray &bytes)
+bool HtmlDocumentFile::isForeignFile(const QString &path) const
 {
-    return LocalFile::replace(path, bytes, m_errorString);
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno != ENOENT;
+    if (!S_ISREG(status.st_mode))
+        return true;
+    const auto written = m_writtenFiles.constFind(path);
+    if (written != m_writtenFiles.cend()
+        && *written == std::pair(quint64(status.st_dev), quint64(status.st_ino)))
+        return false;
+    return !LocalFile::isMarked(path, previewMark);
+}
+
+bool HtmlDocumentFile::write(
+    const QString &path, const QByteArray &bytes, const QString &expectedTarget)
+{
+    return LocalFile::replace(
+        path, bytes, m_errorString, LocalFile::ReplaceOptions::expecting(expectedTarget));
 }
 
 void HtmlDocumentFile::setFilePath(const QString &path)

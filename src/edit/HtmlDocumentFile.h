@@ -3,6 +3,7 @@
 #include "PageEncoding.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -50,18 +51,25 @@ public:
 
     // Writes text to path in the document's encoding and makes it this document's file: a
     // document read from a file as it is, a new one as its lines each followed by CR LF. Text the
-    // encoding cannot hold is not written (see saveAsUtf8()). On failure the file at path is
-    // left as it was and errorString() says why.
-    bool saveAs(const QString &path, const QString &text);
+    // encoding cannot hold is not written (see saveAsUtf8()). A link at path is followed;
+    // expectedTarget, when given, is where path led when the author chose it
+    // (LocalFile::resolve()), and nothing is written where it leads elsewhere by now. On failure
+    // the file at path is left as it was and errorString() says why.
+    bool saveAs(const QString &path, const QString &text, const QString &expectedTarget = {});
 
     // As saveAs(), but writes UTF-8 and from then on keeps the document in UTF-8. The charset
     // text declares is changed to "utf-8" first; text that declares none gets a byte order mark,
     // so that browsers read it as UTF-8 all the same. text becomes the text written.
-    bool saveAsUtf8(const QString &path, QString &text);
+    bool saveAsUtf8(const QString &path, QString &text, const QString &expectedTarget = {});
 
     // Writes the lines of text, each followed by CR LF, to path (the editor's preview file): in
     // the document's encoding, or as UTF-8 with a byte order mark when that cannot hold them.
+    // The file is this program's own: whatever stands at path is replaced, a link included,
+    // and nothing is written through a link. Ask isForeignFile() first.
     bool writeLines(const QString &path, const QString &text);
+    // True when something stands at path that this program did not write as a preview file:
+    // a page of the author's, a link, a folder. Such a thing is not to be replaced unasked.
+    bool isForeignFile(const QString &path) const;
 
     // The bytes text is written as: the encoding it was read with and its byte order mark.
     QByteArray encode(const QString &text) const;
@@ -73,9 +81,12 @@ Q_SIGNALS:
     void filePathChanged(const QString &path);
 
 private:
-    bool write(const QString &path, const QByteArray &bytes);
+    bool write(const QString &path, const QByteArray &bytes, const QString &expectedTarget);
     void setFilePath(const QString &path);
 
+    // The preview files written here, by path, as the file system identifies them; for file
+    // systems that keep no mark on them.
+    QHash<QString, std::pair<quint64, quint64>> m_writtenFiles;
     QString m_filePath;
     Encoding m_encoding = Encoding::System;
     bool m_byteOrderMark = false;

@@ -7,6 +7,7 @@
 #include "HtmlDocumentEditor.h"
 #include "HtmlTemplate.h"
 #include "LineText.h"
+#include "LocalFile.h"
 #include "PageEncoding.h"
 #include "PreviewView.h"
 #include "TagSearch.h"
@@ -427,6 +428,25 @@ bool TForm4::maybeSave()
     }
 }
 
+bool TForm4::confirmReplaceForeign(const QString &path)
+{
+    if (m_confirmReplaceForeign)
+        return m_confirmReplaceForeign(path);
+    const QFileInfo info(path);
+    const QString what = info.isSymLink()
+        ? u"%1\nis a link to %2, which this program did not make.\n\nReplace the link with "
+          u"the preview file? Its target stays as it is."_s.arg(
+              QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.symLinkTarget()))
+        : u"%1\nalready exists and was not written by this program.\n\nReplace it with the "
+          u"preview of this page?"_s.arg(QDir::toNativeSeparators(path));
+    QMessageBox box(QMessageBox::Warning, u"Preview"_s, what, QMessageBox::Cancel, this);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *replace = box.addButton(u"&Replace"_s, QMessageBox::DestructiveRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
 bool TForm4::confirmCreate(const QString &path)
 {
     if (m_confirmCreate)
@@ -485,20 +505,22 @@ bool TForm4::saveAs()
     dialog.reset();
     if (path.isEmpty())
         return false;
+    // Where the chosen name leads now; a link put there later does not take the page elsewhere.
+    const QString chosenTarget = LocalFile::resolve(path);
     // The file dialog asks before overwriting but has no question for a new file.
     if (!QFileInfo::exists(path) && !confirmCreate(path))
         return false;
 
     QString text = m_editor->documentText();
     if (m_file.canEncode(text)) {
-        if (!m_file.saveAs(path, text)) {
+        if (!m_file.saveAs(path, text, chosenTarget)) {
             showFileError(u"Cannot save %1:\n%2"_s, path);
             return false;
         }
     } else {
         if (!askToSaveAsUtf8(text))
             return false;
-        if (!m_file.saveAsUtf8(path, text)) {
+        if (!m_file.saveAsUtf8(path, text, chosenTarget)) {
             showFileError(u"Cannot save %1:\n%2"_s, path);
             return false;
         }
@@ -561,6 +583,9 @@ QFileDialog *TForm4::createFileDialog(
 {
     auto *dialog = new QFileDialog(this, caption);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Choosing a file changes no other: the dialog's own Delete and Rename are off. (Its New
+    // Folder goes with them in Qt's dialog.)
+    dialog->setOption(QFileDialog::ReadOnly);
     dialog->setAcceptMode(acceptMode);
     dialog->setFileMode(fileMode);
     dialog->setNameFilter(fileFilter);
@@ -578,7 +603,6 @@ QFileDialog *TForm4::createSaveDialog()
     auto *dialog = createFileDialog(u"Save As"_s, QFileDialog::AcceptSave, QFileDialog::AnyFile);
     dialog->setDefaultSuffix(u"htm"_s);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog->setOption(QFileDialog::ReadOnly, false);
     dialog->setSizeGripEnabled(true);
     if (!m_file.filePath().isEmpty())
         dialog->selectFile(m_file.filePath());
@@ -620,6 +644,10 @@ void TForm4::showPreview()
     if (!folder.endsWith(u'/'))
         folder += u'/';
     const QString path = folder + previewFileName();
+    // The preview file is this program's; one of the same name that it did not write is the
+    // author's own, or planted, and is not replaced unasked.
+    if (m_file.isForeignFile(path) && !confirmReplaceForeign(path))
+        return;
     if (!m_file.writeLines(path, m_editor->documentText())) {
         showFileError(u"Cannot write %1:\n%2"_s, path);
         return;

@@ -35,7 +35,8 @@ public:
     using FileDialogRunner = std::function<QString(QFileDialog &dialog)>;
     // Asks what to do with unsaved edits: Save, Discard or Cancel.
     using UnsavedChangesPrompt = std::function<QMessageBox::StandardButton()>;
-    // Asks whether to create a file that does not exist yet; true to go on.
+    // Asks whether to create a file that does not exist yet, or to replace one at the preview
+    // file's place that this program did not write; true to go on.
     using CreateFilePrompt = std::function<bool(const QString &path)>;
 
     static constexpr int codeViewTab = 0;
@@ -59,6 +60,10 @@ public:
     void setFileDialogRunner(FileDialogRunner runner) { m_runFileDialog = std::move(runner); }
     void setUnsavedChangesPrompt(UnsavedChangesPrompt prompt) { m_prompt = std::move(prompt); }
     void setCreateFilePrompt(CreateFilePrompt prompt) { m_confirmCreate = std::move(prompt); }
+    void setReplaceForeignPrompt(CreateFilePrompt prompt)
+    {
+        m_confirmReplaceForeign = std::move(prompt);
+    }
 
     // True when the document differs from what it was when created, opened or last saved.
     bool isDocumentModified() const;
@@ -66,6 +71,9 @@ public:
     bool maybeSave();
     // The question Save As asks before it creates a new file; true when the author agrees.
     bool confirmCreate(const QString &path);
+    // The question the Preview tab asks before it replaces a file of the preview file's name
+    // that this program did not write; true when the author agrees.
+    bool confirmReplaceForeign(const QString &path);
 
     HtmlDocumentEditor &editor() { return *m_editor; }
     HeadCodePane &headCodePane() { return *m_headPane; }
@@ -122,6 +130,7 @@ private:
     FileDialogRunner m_runFileDialog;
     UnsavedChangesPrompt m_prompt;
     CreateFilePrompt m_confirmCreate;
+    CreateFilePrompt m_confirmReplaceForeign;
 
     QMenuBar *m_menuBar;
     QToolBar *m_toolBar;

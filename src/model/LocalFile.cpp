@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -118,7 +119,8 @@ QString rescue(const QString &target, QByteArrayView old)
         return QString();
     const QString path = QDir(folder).filePath(QFileInfo(target).fileName() + u".old"_s);
     QString ignored;
-    return replace(path, old, ignored) ? path : QString();
+    // A shared folder: whatever already stands at that name is replaced, never written through.
+    return replace(path, old, ignored, ReplaceOptions::ownFile()) ? path : QString();
 }
 
 // Rewrites a regular file in place; see replace().
@@ -126,7 +128,7 @@ bool replaceInPlace(
     const QString &target, const struct stat &expected, QByteArrayView bytes, QString &error)
 {
     const QByteArray name = QFile::encodeName(target);
-    Descriptor fd(::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    Descriptor fd(::open(name.constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
         error = systemError(errno);
         return false;
@@ -254,31 +256,85 @@ bool read(const QString &path, qint64 maxSize, QByteArray &bytes, QString &error
     return true;
 }
 
-bool replace(const QString &path, QByteArrayView bytes, QString &error)
+QString resolve(const QString &path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo info(path);
+    if (info.exists())
+        return info.canonicalFilePath();
+    // A link whose file is gone leads nowhere; any other missing name is a new file.
+    return info.isSymLink() ? QString() : info.absoluteFilePath();
+}
+
+bool isMarked(const QString &path, const QByteArray &name)
+{
+    const QByteArray file = QFile::encodeName(path);
+    struct stat status = {};
+    if (name.isEmpty() || ::lstat(file.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    return ::lgetxattr(file.constData(), name.constData(), nullptr, 0) >= 0;
+}
+
+bool replace(
+    const QString &path, QByteArrayView bytes, QString &error, const ReplaceOptions &options)
 {
     if (path.isEmpty()) {
         error = systemError(ENOENT);
         return false;
     }
+    const QByteArray pathName = QFile::encodeName(path);
     struct stat status = {};
-    const bool exists = ::stat(QFile::encodeName(path).constData(), &status) == 0;
+    bool exists = ::lstat(pathName.constData(), &status) == 0;
     if (!exists && errno != ENOENT) {
         error = systemError(errno);
         return false;
+    }
+
+    // Where the bytes go: the name itself, or the file a link at it names.
+    QString target = QFileInfo(path).absoluteFilePath();
+    if (exists && S_ISLNK(status.st_mode)) {
+        if (!options.followLinks) {
+            // The link itself is replaced by a new file; nothing of it is kept.
+            exists = false;
+        } else {
+            if (::stat(pathName.constData(), &status) != 0) {
+                const int failure = errno;
+                error = failure == ENOENT ? u"It is a link to %1, which does not exist."_s.arg(
+                            QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()))
+                                          : systemError(failure);
+                return false;
+            }
+            if (const QString canonical = QFileInfo(path).canonicalFilePath(); !canonical.isEmpty())
+                target = canonical;
+        }
     }
     if (exists && !S_ISREG(status.st_mode)) {
         error = notRegularFile(status.st_mode);
         return false;
     }
-
-    // A link keeps pointing at the file it names; that file is the one replaced.
-    QString target = QFileInfo(path).absoluteFilePath();
-    if (exists) {
-        if (const QString canonical = QFileInfo(path).canonicalFilePath(); !canonical.isEmpty())
-            target = canonical;
+    if (!options.expectedTarget.isEmpty() && options.followLinks
+        && resolve(path) != options.expectedTarget) {
+        error = u"It now leads to %1, not to %2 as when it was chosen."_s.arg(
+            QDir::toNativeSeparators(resolve(path)),
+            QDir::toNativeSeparators(options.expectedTarget));
+        return false;
     }
     const QFileInfo targetInfo(target);
     const QByteArray targetName = QFile::encodeName(target);
+
+    // A file the saver may not write is not replaced behind its back, even where the folder
+    // would let a new file take its name.
+    if (exists && ::faccessat(AT_FDCWD, targetName.constData(), W_OK, AT_EACCESS) != 0) {
+        const int failure = errno;
+        error = systemError(failure);
+        if (failure == EACCES && (status.st_mode & 0222) == 0)
+            error += u" (the file is read-only)"_s;
+        return false;
+    }
+    // A new file would be a new name's file only, and the saver's: rewrite the one that is.
+    if (exists && (status.st_nlink > 1 || status.st_uid != ::geteuid()))
+        return replaceInPlace(target, status, bytes, error);
 
     QByteArray tempName;
     int createFailure = 0;
@@ -286,7 +342,8 @@ bool replace(const QString &path, QByteArrayView bytes, QString &error)
     for (int attempt = 0; attempt < 100 && tempFd < 0; ++attempt) {
         tempName = QFile::encodeName(targetInfo.absolutePath() + u"/."_s + targetInfo.fileName()
             + u'.' + QString::number(QRandomGenerator::global()->generate(), 36) + u".new"_s);
-        tempFd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        tempFd = ::open(
+            tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         createFailure = tempFd < 0 ? errno : 0;
         if (createFailure != EEXIST)
             break;
@@ -301,10 +358,26 @@ bool replace(const QString &path, QByteArrayView bytes, QString &error)
     }
 
     Descriptor fd(tempFd);
+    if (exists) {
+        // The new file takes the old one's group; where it may not (a group the saver is not
+        // in), the old file is rewritten instead.
+        struct stat created = {};
+        if (::fstat(fd.get(), &created) != 0
+            || (created.st_gid != status.st_gid
+                && ::fchown(fd.get(), uid_t(-1), status.st_gid) != 0)) {
+            fd.close();
+            ::unlink(tempName.constData());
+            return replaceInPlace(target, status, bytes, error);
+        }
+    }
     int failure = 0;
     // The new file takes the old one's permissions.
     if (exists && ::fchmod(fd.get(), status.st_mode & 07777) != 0)
         failure = errno;
+    if (!failure && !options.mark.isEmpty()) {
+        // A file system without extended attributes only loses the mark.
+        if (::fsetxattr(fd.get(), options.mark.constData(), "1", 1, 0) != 0) { }
+    }
     if (!failure)
         failure = writeAll(fd.get(), bytes, 0);
     if (!failure)
