@@ -14,6 +14,14 @@ namespace {
 // Set on the preview files this program writes, so that a later run knows them as its own.
 const QByteArray previewMark = "user.tarnix-quendrel.preview";
 
+// A file as the file system knows it, and when it last changed: a file put in its place
+// may get the same inode number, but not the same change time.
+HtmlDocumentFile::FileIdentity fileIdentity(const struct stat &status)
+{
+    return { qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_ctim.tv_sec),
+        qint64(status.st_ctim.tv_nsec) };
+}
+
 } // namespace
 
 HtmlDocumentFile::HtmlDocumentFile(QObject *parent)
@@ -114,7 +122,7 @@ bool HtmlDocumentFile::writeLines(const QString &path, const QString &text)
         return false;
     struct stat status = {};
     if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
-        m_writtenFiles.insert(path, { quint64(status.st_dev), quint64(status.st_ino) });
+        m_writtenFiles.insert(path, fileIdentity(status));
     return true;
 }
 
@@ -123,11 +131,13 @@ bool HtmlDocumentFile::isForeignFile(const QString &path) const
     struct stat status = {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return errno != ENOENT;
-    if (!S_ISREG(status.st_mode))
+    // A folder, a pipe or a device is never replaced; writeLines() says why.
+    if (S_ISLNK(status.st_mode))
         return true;
+    if (!S_ISREG(status.st_mode))
+        return false;
     const auto written = m_writtenFiles.constFind(path);
-    if (written != m_writtenFiles.cend()
-        && *written == std::pair(quint64(status.st_dev), quint64(status.st_ino)))
+    if (written != m_writtenFiles.cend() && *written == fileIdentity(status))
         return false;
     return !LocalFile::isMarked(path, previewMark);
 }

@@ -2,6 +2,7 @@
 
 #include "PageEncoding.h"
 
+#include <array>
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -67,8 +68,8 @@ public:
     // The file is this program's own: whatever stands at path is replaced, a link included,
     // and nothing is written through a link. Ask isForeignFile() first.
     bool writeLines(const QString &path, const QString &text);
-    // True when something stands at path that this program did not write as a preview file:
-    // a page of the author's, a link, a folder. Such a thing is not to be replaced unasked.
+    // True when a file or link stands at path that this program did not write as a preview
+    // file, such as a page of the author's. Such a file is not to be replaced unasked.
     bool isForeignFile(const QString &path) const;
 
     // The bytes text is written as: the encoding it was read with and its byte order mark.
@@ -80,13 +81,17 @@ public:
 Q_SIGNALS:
     void filePathChanged(const QString &path);
 
+public:
+    // Device, inode and change time (seconds, nanoseconds) of a file.
+    using FileIdentity = std::array<qint64, 4>;
+
 private:
     bool write(const QString &path, const QByteArray &bytes, const QString &expectedTarget);
     void setFilePath(const QString &path);
 
     // The preview files written here, by path, as the file system identifies them; for file
     // systems that keep no mark on them.
-    QHash<QString, std::pair<quint64, quint64>> m_writtenFiles;
+    QHash<QString, FileIdentity> m_writtenFiles;
     QString m_filePath;
     Encoding m_encoding = Encoding::System;
     bool m_byteOrderMark = false;

@@ -57,6 +57,17 @@ inline void addEncodingFiles()
         << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9</p>\r\n") << u"<p>\u00E9</p>\r\n"_s
         << u"\U0001F600"_s << QByteArray("\xF0\x9F\x98\x80") << u"\u2192"_s << false
         << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9</p>\r\n\xE2\x86\x92");
+    // A stray byte shows as one character that is written back as that byte; the rest of the
+    // page stays UTF-8 text, never read again through another encoding.
+    QTest::newRow("declared utf-8 with a stray byte")
+        << QByteArray("<meta charset=utf-8><p>Caf\xC3\xA9 \xE9</p>")
+        << u"<meta charset=utf-8><p>Caf\u00E9 \uEFE9</p>"_s << u"\u00E9"_s << QByteArray("\xC3\xA9")
+        << u"\U0001F600"_s << false
+        << QByteArray("<meta charset=utf-8><p>Caf\xC3\xA9 \xE9</p>\xF0\x9F\x98\x80");
+    QTest::newRow("utf-8 byte order mark, then a stray byte")
+        << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9\x80</p>") << u"<p>\u00E9\uEF80</p>"_s << u"\u2192"_s
+        << QByteArray("\xE2\x86\x92") << u"\u4E2D"_s << false
+        << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9\x80</p>\xE4\xB8\xAD");
     QTest::newRow("utf-16 byte order mark")
         << QByteArray("\xFF\xFE<\0p\0>\0\xAC\x20", 10) << u"<p>\u20AC"_s << u"\u00E9"_s
         << QByteArray("\xE9\0", 2) << u"\u2192"_s << false

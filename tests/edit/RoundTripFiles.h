@@ -27,6 +27,10 @@ inline void addRoundTripFiles()
         << QByteArray("<meta charset=iso-8859-1><p>\xC3\xA9</p>\r\n");
     QTest::newRow("encoding: declared utf-8, bytes invalid in utf-8")
         << QByteArray("<meta charset=utf-8><p>caf\xE9</p>\r\n");
+    QTest::newRow("encoding: declared utf-8, utf-8 text and stray bytes")
+        << QByteArray("<meta charset=utf-8><p>Caf\xC3\xA9 \xE9 \xE2\x82 \xFF\xFE</p>\r\n");
+    QTest::newRow("encoding: utf-8 byte order mark, then stray bytes")
+        << QByteArray("\xEF\xBB\xBF<p>\xC3\xA9 \xC0\xAF \xED\xA0\x80</p>");
     QTest::newRow("encoding: utf-16 little endian with byte order mark")
         << QByteArray("\xFF\xFE<\0p\0>\0\xAC\x20\r\0\n\0", 14);
     QTest::newRow("encoding: utf-16 byte order mark, odd length") << QByteArray("\xFF\xFE<\0p", 5);

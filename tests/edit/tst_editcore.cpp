@@ -56,7 +56,15 @@ private Q_SLOTS:
     void untitled_writesSystemEncoding();
     void saveNewDocument_endsEveryLineWithCrLf_data();
     void saveNewDocument_endsEveryLineWithCrLf();
-    void save_replacesTheFileOnlyWhenWritten();
+    void save_keepsEveryNameOwnerAndGroup_data();
+    void save_keepsEveryNameOwnerAndGroup();
+    void save_refusesReadOnlyFile();
+    void save_linkToNothing_isAnError();
+    void saveAs_linkPutThereAfterChoosing_isNotFollowed_data();
+    void saveAs_linkPutThereAfterChoosing_isNotFollowed();
+    void writeLines_replacesALinkNeverItsTarget();
+    void isForeignFile_data();
+    void isForeignFile();
     void save_keepsPermissionsAndLinks();
     void saveInFolderWithoutWriteAccess_writesExistingFileInPlace();
     void writeLines_endsEveryLineWithCrLf_data();
@@ -165,6 +173,7 @@ void TestEditCore::decode_data()
     const auto windows1252 = int(HtmlDocumentFile::Encoding::Windows1252);
     const auto utf16le = int(HtmlDocumentFile::Encoding::Utf16LittleEndian);
     const auto utf16be = int(HtmlDocumentFile::Encoding::Utf16BigEndian);
+    const auto utf8Stray = int(HtmlDocumentFile::Encoding::Utf8WithStrayBytes);
     QTest::newRow("ascii") << QByteArray("<p>a</p>") << u"<p>a</p>"_s << utf8 << false;
     QTest::newRow("utf-8 umlaut") << QByteArray("\xC3\xA4") << u"\u00E4"_s << utf8 << false;
     QTest::newRow("utf-8 with byte order mark")
@@ -173,8 +182,22 @@ void TestEditCore::decode_data()
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFok") << u"\uFEFFok"_s << utf8 << true;
     QTest::newRow("latin-1 byte invalid in utf-8")
         << QByteArray("caf\xE9") << u"caf\u00E9"_s << windows1252 << false;
-    QTest::newRow("byte order mark then invalid bytes")
-        << QByteArray("\xEF\xBB\xBF\xFF") << u"\u00EF\u00BB\u00BF\u00FF"_s << windows1252 << false;
+    QTest::newRow("byte order mark then invalid bytes: utf-8, the stray byte kept")
+        << QByteArray("\xEF\xBB\xBF\xFF") << u"\uEFFF"_s << utf8Stray << true;
+    QTest::newRow("declared: utf-8 with a stray byte keeps its utf-8 text")
+        << QByteArray("<meta charset=utf-8>Caf\xC3\xA9 \xE9")
+        << u"<meta charset=utf-8>Caf\u00E9 \uEFE9"_s << utf8Stray << false;
+    QTest::newRow("declared: utf-8, a cut sequence at the end")
+        << QByteArray("<meta charset=\"UTF-8\">\xE2\x82\xAC\xE2\x82")
+        << u"<meta charset=\"UTF-8\">\u20AC\uEFE2\uEF82"_s << utf8Stray << false;
+    QTest::newRow("undeclared: utf-8 text outweighs a stray byte")
+        << QByteArray("gr\xC3\xBC\xC3\x9F \xFC") << u"gr\u00FC\u00DF \uEFFC"_s << utf8Stray
+        << false;
+    QTest::newRow("undeclared: more stray bytes than utf-8 is windows-1252") << QByteArray(
+        "\xC3\xA9 \xE9\xE8") << u"\u00C3\u00A9 \u00E9\u00E8"_s << windows1252 << false;
+    QTest::newRow("declared: utf-8 whose own text holds a stray byte's character")
+        << QByteArray("<meta charset=utf-8>\xEE\xBF\xA9 \xE9")
+        << u"<meta charset=utf-8>\u00EE\u00BF\u00A9 \u00E9"_s << windows1252 << false;
     QTest::newRow("windows-1252: 0x80 to 0x9F are its own characters")
         << QByteArray("\x80\x85\x8A\x91\x92\x93\x94\x96\x97\x99\x9F")
         << u"\u20AC\u2026\u0160\u2018\u2019\u201C\u201D\u2013\u2014\u2122\u0178"_s << windows1252
@@ -513,7 +536,11 @@ void TestEditCore::saveOntoNotARegularFile_leavesItAlone()
     file.startUntitled();
     QVERIFY(!file.saveAs(dir.filePath(kind), u"<html>"_s));
     QCOMPARE(file.errorString(), message);
-    QVERIFY(!file.writeLines(dir.filePath(kind), u"<html>"_s));
+    // The preview file is not followed through a link (see writeLines_replacesALinkNeverItsTarget).
+    if (kind != u"link") {
+        QVERIFY(!file.writeLines(dir.filePath(kind), u"<html>"_s));
+        QCOMPARE(file.errorString(), message);
+    }
     QCOMPARE(file.filePath(), QString());
     QCOMPARE(
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
@@ -661,22 +688,209 @@ void TestEditCore::saveNewDocument_endsEveryLineWithCrLf()
     QCOMPARE(readAll(path), bytes + "x");
 }
 
-void TestEditCore::save_replacesTheFileOnlyWhenWritten()
+void TestEditCore::save_keepsEveryNameOwnerAndGroup_data()
 {
-    // Where the folder allows it, the new text goes to a new file that then takes the old
-    // one's place: a second link to the old file still sees the old text.
+    QTest::addColumn<bool>("secondName");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<uint>("group");
+
+    const uint self = ::geteuid();
+    const uint ownGroup = ::getegid();
+    QTest::newRow("a second hard link") << true << self << ownGroup;
+    // Root may save any file; the file stays its owner's.
+    QTest::newRow("another owner") << false << 65534u << ownGroup;
+    QTest::newRow("another owner and group") << false << 65534u << 65534u;
+    QTest::newRow("another group") << false << self << 65534u;
+}
+
+void TestEditCore::save_keepsEveryNameOwnerAndGroup()
+{
+    QFETCH(bool, secondName);
+    QFETCH(uint, owner);
+    QFETCH(uint, group);
+    if ((owner != ::geteuid() || group != ::getegid()) && ::geteuid() != 0)
+        QSKIP("Only root can give a file to another owner or group");
+
     QTemporaryDir dir;
     const QString path = dir.filePath(u"page.htm"_s);
-    const QString link = dir.filePath(u"link.htm"_s);
+    const QString other = dir.filePath(u"other name.htm"_s);
     QVERIFY(writeBytes(path, "old\r\n"));
-    QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0);
+    const QByteArray name = QFile::encodeName(path);
+    if (secondName)
+        QCOMPARE(::link(name.constData(), QFile::encodeName(other).constData()), 0);
+    QCOMPARE(::chown(name.constData(), owner, group), 0);
+    QCOMPARE(::chmod(name.constData(), 0664), 0);
+    struct stat before = {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
 
     HtmlDocumentFile file;
     QString text;
     QVERIFY(file.load(path, text));
-    QVERIFY(file.saveAs(path, u"new\r\n"_s));
+    QVERIFY2(file.saveAs(path, u"new\r\n"_s), qPrintable(file.errorString()));
     QCOMPARE(readAll(path), QByteArray("new\r\n"));
-    QCOMPARE(readAll(link), QByteArray("old\r\n"));
+    if (secondName)
+        QCOMPARE(readAll(other), QByteArray("new\r\n"));
+    struct stat after = {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(uint(after.st_uid), owner);
+    QCOMPARE(uint(after.st_gid), group);
+    QCOMPARE(after.st_mode & 07777, mode_t(0664));
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), secondName ? 2 : 1);
+}
+
+void TestEditCore::save_refusesReadOnlyFile()
+{
+    // The folder lets anyone add and rename files, so only the file's own mode stands in the
+    // way. Run as root, the author is the user "nobody" for the file system.
+    const bool root = ::geteuid() == 0;
+    const uid_t author = root ? 65534 : ::geteuid();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    QVERIFY(writeBytes(path, "read-only page\r\n"));
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::chown(name.constData(), author, gid_t(-1)), 0);
+    QCOMPARE(::chmod(name.constData(), 0444), 0);
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    struct stat before = {};
+    QCOMPARE(::stat(name.constData(), &before), 0);
+
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.load(path, text));
+    if (root)
+        ::setfsuid(author);
+    const bool pageReachable = QFile(path).open(QIODevice::ReadOnly);
+    const bool saved = pageReachable && file.saveAs(path, u"new\r\n"_s);
+    if (root)
+        ::setfsuid(0);
+    if (!pageReachable)
+        QSKIP("The temporary folder lies where the user nobody cannot reach it");
+
+    QVERIFY(!saved);
+    QCOMPARE(file.errorString(), u"Permission denied (the file is read-only)"_s);
+    QCOMPARE(readAll(path), QByteArray("read-only page\r\n"));
+    struct stat after = {};
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode & 07777, mode_t(0444));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"page.htm"_s });
+}
+
+void TestEditCore::save_linkToNothing_isAnError()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(u"link.htm"_s);
+    const QString gone = dir.filePath(u"gone.htm"_s);
+    QVERIFY(QFile::link(gone, link));
+
+    HtmlDocumentFile file;
+    file.startUntitled();
+    QVERIFY(!file.saveAs(link, u"<html>"_s));
+    QCOMPARE(file.errorString(),
+        u"It is a link to %1, which does not exist."_s.arg(QDir::toNativeSeparators(gone)));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QVERIFY(!QFile::exists(gone));
+    QCOMPARE(file.filePath(), QString());
+}
+
+void TestEditCore::saveAs_linkPutThereAfterChoosing_isNotFollowed_data()
+{
+    QTest::addColumn<bool>("existed");
+    QTest::newRow("a new name") << false;
+    QTest::newRow("an existing page") << true;
+}
+
+void TestEditCore::saveAs_linkPutThereAfterChoosing_isNotFollowed()
+{
+    QFETCH(bool, existed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.htm"_s);
+    const QString elsewhere = dir.filePath(u"elsewhere.htm"_s);
+    QVERIFY(writeBytes(elsewhere, "someone else's\r\n"));
+    if (existed)
+        QVERIFY(writeBytes(path, "old\r\n"));
+    const QString chosen = LocalFile::resolve(path);
+    QCOMPARE(chosen, QFileInfo(path).absoluteFilePath());
+
+    QVERIFY(QFile::remove(path) || !existed);
+    QVERIFY(QFile::link(elsewhere, path));
+    HtmlDocumentFile file;
+    file.startUntitled();
+    QVERIFY(!file.saveAs(path, u"new"_s, chosen));
+    QVERIFY2(file.errorString().contains(QDir::toNativeSeparators(elsewhere)),
+        qPrintable(file.errorString()));
+    QCOMPARE(readAll(elsewhere), QByteArray("someone else's\r\n"));
+    QVERIFY(QFileInfo(path).isSymLink());
+
+    // A link that was there when it was chosen is followed, as always.
+    QVERIFY(file.saveAs(path, u"new"_s, LocalFile::resolve(path)));
+    QCOMPARE(readAll(elsewhere), QByteArray("new\r\n"));
+    QVERIFY(QFileInfo(path).isSymLink());
+}
+
+void TestEditCore::writeLines_replacesALinkNeverItsTarget()
+{
+    QTemporaryDir dir;
+    const QString preview = dir.filePath(u"tmp.tmp"_s);
+    const QString target = dir.filePath(u"target.htm"_s);
+    QVERIFY(writeBytes(target, "the target\r\n"));
+    QVERIFY(QFile::link(target, preview));
+
+    HtmlDocumentFile file;
+    file.startUntitled();
+    QVERIFY(file.isForeignFile(preview));
+    QVERIFY2(file.writeLines(preview, u"<html>"_s), qPrintable(file.errorString()));
+    QVERIFY(!QFileInfo(preview).isSymLink());
+    QCOMPARE(readAll(preview), QByteArray("<html>\r\n"));
+    QCOMPARE(readAll(target), QByteArray("the target\r\n"));
+    QVERIFY(!file.isForeignFile(preview));
+}
+
+void TestEditCore::isForeignFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("foreign");
+    QTest::newRow("nothing there") << u"none"_s << false;
+    QTest::newRow("written here") << u"ours"_s << false;
+    QTest::newRow("written by another run") << u"earlier run"_s << false;
+    QTest::newRow("the author's own file") << u"author"_s << true;
+    QTest::newRow("our file, then rewritten by someone else") << u"swapped"_s << true;
+    QTest::newRow("a link to our own file") << u"link"_s << true;
+    // Never replaced, but not asked about: the write says why.
+    QTest::newRow("a folder") << u"folder"_s << false;
+}
+
+void TestEditCore::isForeignFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, foreign);
+    QTemporaryDir dir;
+    const QString preview = dir.filePath(u"tmp.tmp"_s);
+    HtmlDocumentFile file;
+    file.startUntitled();
+    if (kind == u"ours") {
+        QVERIFY(file.writeLines(preview, u"a"_s));
+    } else if (kind == u"earlier run") {
+        HtmlDocumentFile earlier;
+        earlier.startUntitled();
+        QVERIFY(earlier.writeLines(preview, u"a"_s));
+        if (!LocalFile::isMarked(preview, "user.tarnix-quendrel.preview"))
+            QSKIP("This file system keeps no extended attributes");
+    } else if (kind == u"author") {
+        QVERIFY(writeBytes(preview, "mine"));
+    } else if (kind == u"swapped") {
+        QVERIFY(file.writeLines(preview, u"a"_s));
+        QVERIFY(QFile::remove(preview));
+        QVERIFY(writeBytes(preview, "mine"));
+    } else if (kind == u"link") {
+        const QString ours = dir.filePath(u"ours.tmp"_s);
+        QVERIFY(file.writeLines(ours, u"a"_s));
+        QVERIFY(QFile::link(ours, preview));
+    } else if (kind == u"folder") {
+        QVERIFY(QDir(dir.path()).mkdir(u"tmp.tmp"_s));
+    }
+    QCOMPARE(file.isForeignFile(preview), foreign);
 }
 
 void TestEditCore::save_keepsPermissionsAndLinks()

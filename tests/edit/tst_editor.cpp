@@ -20,11 +20,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,7 +106,13 @@ public:
         });
         editor.setCreateFilePrompt([this](const QString &path) {
             createPrompts.append(path);
+            if (duringCreatePrompt)
+                duringCreatePrompt(path);
             return createAnswer;
+        });
+        editor.setReplaceForeignPrompt([this](const QString &path) {
+            foreignPrompts.append(path);
+            return foreignAnswer;
         });
     }
 
@@ -123,6 +131,10 @@ public:
     int prompts = 0;
     QStringList createPrompts;
     bool createAnswer = true;
+    // What else happens while the create question is open.
+    std::function<void(const QString &path)> duringCreatePrompt;
+    QStringList foreignPrompts;
+    bool foreignAnswer = false;
 };
 
 QMenu *menuNamed(TForm4 &editor, const QString &title)
@@ -192,6 +204,9 @@ private Q_SLOTS:
 
     void preview_writesTmpInCurrentFolder();
     void preview_unwritable_showsError();
+    void preview_replacesNoFileItDidNotWrite_data();
+    void preview_replacesNoFileItDidNotWrite();
+    void preview_foreignFileQuestionInMessageBox();
     void buttons_followTabsAndClicks();
 
     void open_loadsFileAndCaption();
@@ -215,6 +230,9 @@ private Q_SLOTS:
     void unsavedEdits_realMessageBox();
 
     void dialogs_filtersAndOptions();
+    void dialogs_deleteAndRenameNothing_data();
+    void dialogs_deleteAndRenameNothing();
+    void saveAs_linkPutThereMeanwhile_isNotFollowed();
     void menus_entriesShortcutsAndIcons();
     void fileMenu_openingRunsNothing();
     void shortcuts_cutRedoClose();
@@ -578,6 +596,80 @@ void TestEditor::preview_unwritable_showsError()
     QDir::setCurrent(previous);
     QCOMPARE(navigations.count(), 0);
     QVERIFY(f.editor.isVisible());
+}
+
+void TestEditor::preview_replacesNoFileItDidNotWrite_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("a link to a page, kept") << u"link"_s << false << true << false;
+    QTest::newRow("a link to a page, replaced") << u"link"_s << true << true << true;
+    QTest::newRow("the author's own tmp.tmp, kept") << u"file"_s << false << true << false;
+    QTest::newRow("the author's own tmp.tmp, replaced") << u"file"_s << true << true << true;
+    QTest::newRow("the preview written before") << u"ours"_s << false << false << true;
+}
+
+void TestEditor::preview_replacesNoFileItDidNotWrite()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, written);
+    EditorFixture f;
+    f.foreignAnswer = answer;
+    QTemporaryDir current;
+    const QString tmp = current.filePath(u"tmp.tmp"_s);
+    const QString page = current.filePath(u"page.htm"_s);
+    const QByteArray pageBytes = "the author's page\r\n";
+    QVERIFY(writeBytes(page, pageBytes));
+    if (kind == u"link")
+        QVERIFY(QFile::link(page, tmp));
+    else if (kind == u"file")
+        QVERIFY(writeBytes(tmp, pageBytes));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+    if (kind == u"ours") {
+        f.editor.tabs().setCurrentIndex(TForm4::previewTab);
+        f.editor.tabs().setCurrentIndex(TForm4::codeViewTab);
+        f.editor.editor().insert(u"<!-- edited -->"_s);
+    }
+    QSignalSpy navigations(&f.editor.previewView(), &PreviewView::navigationRequested);
+    f.editor.tabs().setCurrentIndex(TForm4::previewTab);
+    QDir::setCurrent(previous);
+
+    QCOMPARE(f.foreignPrompts,
+        asked ? QStringList { QDir(current.path()).filePath(u"tmp.tmp"_s) } : QStringList());
+    QCOMPARE(readAll(page), pageBytes);
+    QCOMPARE(navigations.count(), written ? 1 : 0);
+    QCOMPARE(QFileInfo(tmp).isSymLink(), kind == u"link" && !written);
+    if (written)
+        QCOMPARE(readAll(tmp), LineText::join(LineText::split(f.text())).toLocal8Bit());
+    else
+        QCOMPARE(readAll(tmp), pageBytes);
+}
+
+void TestEditor::preview_foreignFileQuestionInMessageBox()
+{
+    EditorFixture f;
+    f.editor.setReplaceForeignPrompt(nullptr);
+    QTemporaryDir current;
+    const QString tmp = current.filePath(u"tmp.tmp"_s);
+    QVERIFY(writeBytes(tmp, "mine"));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(current.path()));
+    {
+        MessageBoxAnswerer cancel(QMessageBox::Cancel);
+        f.editor.tabs().setCurrentIndex(TForm4::previewTab);
+        QCOMPARE(cancel.texts.size(), 1);
+        QCOMPARE(cancel.titles.first(), u"Preview"_s);
+        QVERIFY2(cancel.texts.first().contains(u"tmp.tmp"_s), qPrintable(cancel.texts.first()));
+        QVERIFY(cancel.texts.first().contains(u"not written by this program"_s));
+        QCOMPARE(cancel.icons.first(), QMessageBox::Warning);
+    }
+    QDir::setCurrent(previous);
+    QCOMPARE(readAll(tmp), QByteArray("mine"));
 }
 
 void TestEditor::buttons_followTabsAndClicks()
@@ -1057,7 +1149,9 @@ void TestEditor::dialogs_filtersAndOptions()
     QCOMPARE(save->nameFilters(), filters);
     QCOMPARE(save->defaultSuffix(), u"htm"_s);
     QVERIFY(!save->testOption(QFileDialog::DontConfirmOverwrite));
-    QVERIFY(!save->testOption(QFileDialog::ReadOnly));
+    // Read-only: choosing a file changes none (see dialogs_deleteAndRenameNothing).
+    QVERIFY(open->testOption(QFileDialog::ReadOnly));
+    QVERIFY(save->testOption(QFileDialog::ReadOnly));
     QVERIFY(save->testOption(QFileDialog::DontUseNativeDialog));
     QVERIFY(save->isSizeGripEnabled());
 
@@ -1073,6 +1167,92 @@ void TestEditor::dialogs_filtersAndOptions()
     });
     QVERIFY(f.editor.saveAs());
     QVERIFY(QFile::exists(dir.filePath(u"driven.htm"_s)));
+}
+
+void TestEditor::dialogs_deleteAndRenameNothing_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("Open") << false;
+    QTest::newRow("Save As") << true;
+}
+
+void TestEditor::dialogs_deleteAndRenameNothing()
+{
+    QFETCH(bool, save);
+    EditorFixture f;
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(u"site/images"_s));
+    const QString kept = dir.filePath(u"site/index.htm"_s);
+    QVERIFY(writeBytes(kept, "<html>"));
+
+    // The real dialog, shown: the folder is selected, Delete pressed on it and every question
+    // that follows answered Yes, as a careless user would.
+    bool active = false;
+    bool selected = false;
+    bool editable = true;
+    f.editor.setFileDialogRunner([&](QFileDialog &dialog) {
+        dialog.setDirectory(dir.path());
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowExposed(&dialog))
+            return QString();
+        // Keys reach the dialog's shortcuts only once it is active.
+        active = QTest::qWaitForWindowActive(&dialog);
+        auto *model = dialog.findChild<QFileSystemModel *>();
+        auto *view = dialog.findChild<QListView *>(u"listView"_s);
+        if (!model || !view)
+            return QString();
+        const QString site = QDir(dir.path()).filePath(u"site"_s);
+        selected = QTest::qWaitFor([&] { return model->index(site).isValid(); });
+        const QModelIndex index = model->index(site);
+        editable = model->flags(index).testFlag(Qt::ItemIsEditable);
+        auto *proxy = view->model();
+        view->setCurrentIndex(proxy == model ? index : QModelIndex());
+        view->setFocus();
+        selected = selected && view->currentIndex().isValid();
+        {
+            MessageBoxAnswerer yes(QMessageBox::Yes);
+            QTest::keyClick(view, Qt::Key_Delete);
+            QTest::qWait(100);
+            // The context menu's entries, too, where the dialog offers them.
+            for (QAction *action : dialog.findChildren<QAction *>()) {
+                if (action->objectName() == u"qt_delete_action"_s)
+                    action->trigger();
+            }
+            QTest::qWait(100);
+        }
+        dialog.reject();
+        return QString();
+    });
+    if (save)
+        QVERIFY(!f.editor.saveAs());
+    else
+        f.editor.openFile();
+    QVERIFY(active);
+    QVERIFY(selected);
+    QVERIFY(!editable);
+    QCOMPARE(readAll(kept), QByteArray("<html>"));
+    QVERIFY(QFileInfo(dir.filePath(u"site/images"_s)).isDir());
+}
+
+void TestEditor::saveAs_linkPutThereMeanwhile_isNotFollowed()
+{
+    // While the create question is open, a link to another file takes the chosen name.
+    EditorFixture f;
+    const QString path = f.path(u"chosen.htm"_s);
+    const QString elsewhere = f.path(u"elsewhere.htm"_s);
+    QVERIFY(writeBytes(elsewhere, "someone else's page"));
+    f.duringCreatePrompt = [&](const QString &) { QFile::link(elsewhere, path); };
+    f.chosenFiles = { path };
+    MessageBoxAnswerer answerer;
+    QVERIFY(!f.editor.saveAs());
+    QCOMPARE(f.createPrompts, QStringList { path });
+    QCOMPARE(readAll(elsewhere), QByteArray("someone else's page"));
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY2(answerer.texts.first().contains(QDir::toNativeSeparators(elsewhere)),
+        qPrintable(answerer.texts.first()));
+    QVERIFY(f.editor.windowTitle().endsWith(u"[Untitled]"_s));
 }
 
 void TestEditor::menus_entriesShortcutsAndIcons()
