@@ -1230,9 +1230,10 @@ void TestEditor::dialogs_deleteAndRenameNothing()
         f.editor.openFile();
     QVERIFY(active);
     QVERIFY(selected);
-    QVERIFY(!editable);
     QCOMPARE(readAll(kept), QByteArray("<html>"));
     QVERIFY(QFileInfo(dir.filePath(u"site/images"_s)).isDir());
+    // Nor can it be renamed in place.
+    QVERIFY(!editable);
 }
 
 void TestEditor::saveAs_linkPutThereMeanwhile_isNotFollowed()
