@@ -119,6 +119,7 @@ void StyleDocument::flushPreview()
         m_toldUnwritable = true;
         return;
     }
+    m_toldUnwritable = false;
     m_lastWrittenPath = written;
     Q_EMIT previewWritten(written, bytes);
     if (updated && written == m_shownPath) {

@@ -101,5 +101,6 @@ private:
     int m_rebuildCount = 0;
     bool m_flushPending = false;
     bool m_isDraft = false;
+    // Said on stderr that the preview could not be written, since the last write.
     bool m_toldUnwritable = false;
 };

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void privateFile_isTheUsersAloneAndNewForEachDocument();
     void plantedFileAtTheOldSharedPlace_isNeverShown_data();
     void plantedFileAtTheOldSharedPlace_isNeverShown();
+    void nowhereToWrite_showsNothingAndSaysSoOnce();
     void twoDesigners_neverShareAFile();
     void previewOnFullDisk_keepsLastPreviewWhole();
     void previewOntoNamedPipe_fallsBackWithoutBlocking();
@@ -503,6 +504,35 @@ void TestStyleDocument::plantedFileAtTheOldSharedPlace_isNeverShown()
     } else {
         QCOMPARE(readAll(oldPlace), plantedBytes);
     }
+}
+
+void TestStyleDocument::nowhereToWrite_showsNothingAndSaysSoOnce()
+{
+    // The program's folder refuses the file, and no folder takes a private one.
+    QVERIFY(QDir(m_folder->path()).mkdir(u"f_temp.tmp"_s));
+    const QString notAFolder = m_folder->filePath(u"home"_s);
+    QVERIFY(writeBytes(notAFolder, "a file where the folders should be"));
+    const QByteArray nowhere = QFile::encodeName(notAFolder + u"/tmp"_s);
+    const Environment environment {
+        { "XDG_RUNTIME_DIR", QByteArray() },
+        { "TMPDIR", nowhere },
+        { "HOME", QFile::encodeName(notAFolder) },
+    };
+    QSignalSpy written(m_document.get(), &StyleDocument::previewWritten);
+    QSignalSpy navigated(m_document.get(), &StyleDocument::previewNavigated);
+
+    const QRegularExpression warning(u"preview could not be written"_s);
+    QTest::ignoreMessage(QtWarningMsg, warning);
+    m_document->head().setText(u"<head>fresh</head>"_s);
+    m_document->flushPreview();
+    QTest::failOnWarning(warning);
+    m_document->head().setText(u"<head>fresher</head>"_s);
+    m_document->flushPreview();
+
+    // Whatever stands where the preview belongs is not shown.
+    QCOMPARE(written.count(), 0);
+    QCOMPARE(navigated.count(), 0);
+    QCOMPARE(m_browser.navigations, QStringList());
 }
 
 void TestStyleDocument::twoDesigners_neverShareAFile()
