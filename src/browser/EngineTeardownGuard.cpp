@@ -1,55 +1,33 @@
 #include "EngineTeardownGuard.h"
 
-#include <cstdint>
 #include <dlfcn.h>
 #include <link.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <QLoggingCategory>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace EngineTeardownGuard {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcEngine, "quendrel.engine", QtWarningMsg)
+
 // The observer base's function table: offset to the top, type information, then its one
-// function, the frame announcement.
+// function, the frame announcement, which the engine leaves pure virtual.
 constexpr char observerTableName[] = "_ZTVN15QtWebEngineCore10Compositor8ObserverE";
 constexpr int functionsStart = 2;
+constexpr int observerFunctions = 1;
+constexpr int frameAnnouncement = 0;
 
 // Takes the frame announcement in place of the pure virtual stub; `observer` is being destroyed.
 void ignoreFrame(void * /*observer*/)
 { }
 
-bool replaceEntry(void **entry, void *function)
-{
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    void *page
-        = reinterpret_cast<void *>(reinterpret_cast<std::uintptr_t>(entry) & ~(pageSize - 1));
-    // The table sits in memory the loader made read-only after relocating it.
-    if (mprotect(page, pageSize, PROT_READ | PROT_WRITE) != 0)
-        return false;
-    *entry = function;
-    mprotect(page, pageSize, PROT_READ);
-    return true;
-}
-
-bool patch()
-{
-    const Table table = observerTable();
-    void *pureVirtual = dlsym(RTLD_DEFAULT, "__cxa_pure_virtual");
-    if (!table.entries || !pureVirtual)
-        return false;
-    bool replaced = false;
-    for (int i = 0; i < table.size; ++i) {
-        if (table.entries[i] != pureVirtual)
-            continue;
-        if (!replaceEntry(&table.entries[i], reinterpret_cast<void *>(&ignoreFrame)))
-            return false;
-        replaced = true;
-    }
-    return replaced;
-}
-
 } // namespace
+
+bool hasFault(const QVersionNumber &engineVersion)
+{
+    return engineVersion.majorVersion() == 6 && engineVersion.minorVersion() == 4;
+}
 
 Table observerTable()
 {
@@ -60,15 +38,69 @@ Table observerTable()
     if (!address || !dladdr1(address, &info, &entry, RTLD_DL_SYMENT) || !entry)
         return {};
     const auto *symbol = static_cast<const ElfW(Sym) *>(entry);
+    if (symbol->st_size % sizeof(void *) != 0)
+        return {};
     const int size = int(symbol->st_size / sizeof(void *)) - functionsStart;
     if (size <= 0)
         return {};
     return { static_cast<void **>(address) + functionsStart, size };
 }
 
+Engine Engine::running()
+{
+    return { QVersionNumber::fromString(QLatin1StringView(qWebEngineVersion())),
+        EngineTeardownGuard::observerTable(), dlsym(RTLD_DEFAULT, "__cxa_pure_virtual") };
+}
+
+bool Installer::install()
+{
+    if (m_installed)
+        return *m_installed;
+    m_installed = false;
+    const QByteArray version = m_engine.version.toString().toLatin1();
+    if (!hasFault(m_engine.version)) {
+        qCInfo(lcEngine, "Qt WebEngine %s needs no guard against closing a view mid-frame",
+            version.constData());
+        return false;
+    }
+
+    const auto cannot = [&](const char *why) {
+        qCWarning(lcEngine,
+            "Qt WebEngine %s: the guard against a crash when a web view is closed while its page "
+            "is drawn is not in place: %s",
+            version.constData(), why);
+    };
+    if (!m_engine.observerTable.entries) {
+        cannot("the engine's observer table was not found");
+        return false;
+    }
+    if (!m_engine.pureVirtual) {
+        cannot("the runtime's pure virtual stub was not found");
+        return false;
+    }
+    const FunctionTable::Outcome outcome = FunctionTable::replace(m_engine.observerTable,
+        { observerFunctions, frameAnnouncement, m_engine.pureVirtual },
+        reinterpret_cast<void *>(&ignoreFrame));
+    switch (outcome) {
+    case FunctionTable::Outcome::Replaced:
+        m_installed = true;
+        break;
+    case FunctionTable::Outcome::ProtectionNotRestored:
+        // The guard works; the engine's table merely stays writable.
+        m_installed = true;
+        qCWarning(lcEngine, "Qt WebEngine %s: the guard against closing a view mid-frame: %s",
+            version.constData(), FunctionTable::describe(outcome));
+        break;
+    default:
+        cannot(FunctionTable::describe(outcome));
+        break;
+    }
+    return *m_installed;
+}
+
 bool install()
 {
-    static const bool installed = patch();
+    static const bool installed = Installer(Engine::running()).install();
     return installed;
 }
 

@@ -2,28 +2,21 @@
 
 #include "ColorInput.h"
 #include "LineText.h"
-#include "LocalFile.h"
 #include "PreviewBrowser.h"
+#include "PreviewFile.h"
 #include "PreviewTransition.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
+#include <QLoggingCategory>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString previewFileName = u"f_temp.tmp"_s;
-const QString sampleBodyTag = u"<body bgcolor=white text=black>"_s;
+Q_LOGGING_CATEGORY(lcPreview, "quendrel.preview", QtWarningMsg)
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    // Written aside and renamed into place, so the browser never reads half a document and a
-    // failed write leaves the last one whole.
-    QString ignored;
-    return LocalFile::replace(path, bytes, ignored);
-}
+const QString sampleBodyTag = u"<body bgcolor=white text=black>"_s;
 
 } // namespace
 
@@ -38,7 +31,8 @@ StyleDocument::StyleDocument(const QString &previewFolder, QObject *parent)
 {
     const QString folder
         = previewFolder.isEmpty() ? QCoreApplication::applicationDirPath() : previewFolder;
-    m_previewPath = QDir(folder).filePath(previewFileName);
+    m_previewFile = std::make_unique<PreviewFile>(folder);
+    m_previewPath = m_previewFile->path();
 
     for (CodeSlot *slot : { &m_head, &m_body, &m_bodyContent, &m_memo1 })
         connect(slot, &CodeSlot::changed, this, &StyleDocument::rebuildPreview);
@@ -113,22 +107,40 @@ void StyleDocument::flushPreview()
         && updateShownInPlace(m_shownPath, document);
 
     const QByteArray bytes = LineText::toLocal8Bit(document);
-    const QString written = writePreviewFile(bytes);
-    if (!written.isEmpty()) {
-        m_lastWrittenPath = written;
-        Q_EMIT previewWritten(written, bytes);
+    const QString written = m_previewFile ? m_previewFile->write(bytes) : QString();
+    if (written.isEmpty()) {
+        // Whatever stands where the preview belongs is not this document: the browser keeps
+        // the last one it was given.
+        if (!m_toldUnwritable)
+            qCWarning(lcPreview,
+                "The designer's preview could not be written, to %s or to a "
+                "private file; the preview shows an older document",
+                qPrintable(QDir::toNativeSeparators(m_previewPath)));
+        m_toldUnwritable = true;
+        return;
     }
+    m_toldUnwritable = false;
+    m_lastWrittenPath = written;
+    Q_EMIT previewWritten(written, bytes);
     if (updated && written == m_shownPath) {
         Q_EMIT previewUpdatedInPlace(written);
         return;
     }
-    // Navigate even when nothing could be written: the browser shows what the file holds.
-    const QString target = written.isEmpty() ? m_previewPath : written;
+    m_shownDocument = document;
+    navigateTo(written);
+}
+
+void StyleDocument::navigateTo(const QString &path)
+{
+    // Only a file written here, and still the one written: nobody else's file is shown.
+    if (!m_previewFile || !m_previewFile->isOwn(path)) {
+        m_shownDocument.clear();
+        return;
+    }
     if (m_browser)
-        m_browser->navigate(target);
-    m_shownPath = target;
-    m_shownDocument = written.isEmpty() ? QString() : document;
-    Q_EMIT previewNavigated(target);
+        m_browser->navigate(path);
+    m_shownPath = path;
+    Q_EMIT previewNavigated(path);
 }
 
 bool StyleDocument::updateShownInPlace(const QString &path, const QString &document)
@@ -158,27 +170,6 @@ void StyleDocument::showCommitted()
     if (updateShownInPlace(m_shownPath, m_memo2.text()))
         return;
     // The file holds the committed document.
-    if (m_browser)
-        m_browser->navigate(m_shownPath);
     m_shownDocument = m_lastWrittenPath == m_shownPath ? m_memo2.text() : QString();
-    Q_EMIT previewNavigated(m_shownPath);
-}
-
-QString StyleDocument::writePreviewFile(const QByteArray &bytes) const
-{
-    if (writeFile(m_previewPath, bytes))
-        return m_previewPath;
-
-    // The program's folder refused the file (read-only install, a locked or foreign file in
-    // the way). Rather than leave the browser on a stale document, keep the preview in the
-    // user's own cache folder.
-    for (const auto location : { QStandardPaths::CacheLocation, QStandardPaths::TempLocation }) {
-        const QString folder = QStandardPaths::writableLocation(location);
-        if (folder.isEmpty() || !QDir().mkpath(folder))
-            continue;
-        const QString path = QDir(folder).filePath(previewFileName);
-        if (writeFile(path, bytes))
-            return path;
-    }
-    return QString();
+    navigateTo(m_shownPath);
 }

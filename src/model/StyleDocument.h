@@ -10,6 +10,7 @@
 
 class ColorInput;
 class PreviewBrowser;
+class PreviewFile;
 
 // The designer's code slots, the shared colour converter and the preview document built from
 // them. Every change of head, body, body_content or Memo1 rebuilds the document into Memo2 at
@@ -24,7 +25,8 @@ class StyleDocument : public QObject
     Q_DISABLE_COPY_MOVE(StyleDocument)
 
 public:
-    // previewFolder: where "f_temp.tmp" goes; empty means the program's own folder.
+    // previewFolder: the folder "f_temp.tmp" goes to when it is the user's own (see
+    // PreviewFile); empty means the program's own folder.
     explicit StyleDocument(const QString &previewFolder = QString(), QObject *parent = nullptr);
     ~StyleDocument() override;
 
@@ -37,8 +39,9 @@ public:
 
     void setPreviewBrowser(PreviewBrowser *browser) { m_browser = browser; }
 
-    // Where the preview file belongs, and where the last write really went (the per-user
-    // cache folder when the program's folder refused it).
+    // Where the preview file belongs (beside the program, or a private file of this
+    // document's), and where the last write really went (the private file when the program's
+    // folder refused it). The browser is only ever shown a file written here.
     QString previewPath() const { return m_previewPath; }
     QString lastWrittenPath() const { return m_lastWrittenPath; }
 
@@ -79,7 +82,7 @@ private:
     StyleDocument(DraftTag, const StyleDocument &source);
 
     void publish(const QString &document);
-    QString writePreviewFile(const QByteArray &bytes) const;
+    void navigateTo(const QString &path);
     bool updateShownInPlace(const QString &path, const QString &document);
 
     CodeSlot m_head;
@@ -89,6 +92,8 @@ private:
     CodeSlot m_memo2;
     TJvRgbToHtml m_converter;
     PreviewBrowser *m_browser = nullptr;
+    // None for a draft, which writes nothing.
+    std::unique_ptr<PreviewFile> m_previewFile;
     QString m_previewPath;
     QString m_lastWrittenPath;
     QString m_shownDocument;
@@ -96,4 +101,6 @@ private:
     int m_rebuildCount = 0;
     bool m_flushPending = false;
     bool m_isDraft = false;
+    // Said on stderr that the preview could not be written, since the last write.
+    bool m_toldUnwritable = false;
 };

@@ -9,11 +9,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +52,72 @@ const QString sampleContent
       u"4</h1><br><br><b>Test line 5</b><br><br><br><h2>Test Line 6</h2><br>\r\n"
       u"<br><br><br><br><br><br><br><br><br><br><br><br><br><br><br>\r\n"_s;
 
+// Sets environment variables for as long as it lives; an empty value unsets one.
+class Environment
+{
+    Q_DISABLE_COPY_MOVE(Environment)
+
+public:
+    Environment(std::initializer_list<std::pair<const char *, QByteArray>> values)
+    {
+        for (const auto &[name, value] : values) {
+            m_saved.append({ name, qEnvironmentVariableIsSet(name), qgetenv(name) });
+            if (value.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+    }
+    ~Environment()
+    {
+        for (const Saved &saved : std::as_const(m_saved)) {
+            if (saved.set)
+                qputenv(saved.name, saved.value);
+            else
+                qunsetenv(saved.name);
+        }
+    }
+
+private:
+    struct Saved
+    {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    QList<Saved> m_saved;
+};
+
+bool isRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// A folder the program may not write its preview beside: another user's (for root), or one
+// the user may not add files to.
+bool makeForeignFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (!QDir().mkpath(path) || ::chmod(name.constData(), isRoot() ? 0777 : 0555) != 0)
+        return false;
+    return !isRoot() || ::chown(name.constData(), 65534, 65534) == 0;
+}
+
+struct FileMode
+{
+    mode_t permissions = 0;
+    uid_t owner = 0;
+};
+std::optional<FileMode> modeOf(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileMode { status.st_mode & 07777, status.st_uid };
+}
+
+const QRegularExpression privateName(u"^f_temp-[A-Za-z0-9]{6}\\.tmp$"_s);
+
 } // namespace
 
 class TestStyleDocument : public QObject
@@ -69,7 +139,15 @@ private Q_SLOTS:
     void applyPreviewColors_mirrorsSquaresAndSetsBody();
     void burstOfChanges_writesOnceWithLastBytes();
     void noChange_writesNothing();
-    void unwritableProgramFolder_fallsBackToUserCache();
+    void unwritableProgramFolder_fallsBackToPrivateFile();
+    void systemOrForeignFolder_neverTakesThePreview_data();
+    void systemOrForeignFolder_neverTakesThePreview();
+    void privateFile_isTheUsersAloneAndNewForEachDocument_data();
+    void privateFile_isTheUsersAloneAndNewForEachDocument();
+    void plantedFileAtTheOldSharedPlace_isNeverShown_data();
+    void plantedFileAtTheOldSharedPlace_isNeverShown();
+    void nowhereToWrite_showsNothingAndSaysSoOnce();
+    void twoDesigners_neverShareAFile();
     void previewOnFullDisk_keepsLastPreviewWhole();
     void previewOntoNamedPipe_fallsBackWithoutBlocking();
     void styleChange_writesOnceAndUpdatesInPlace();
@@ -86,6 +164,8 @@ private:
 void TestStyleDocument::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The private preview files go to the cache folder unless a case says otherwise.
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 void TestStyleDocument::init()
@@ -238,7 +318,7 @@ void TestStyleDocument::noChange_writesNothing()
     QVERIFY(!QFile::exists(m_document->previewPath()));
 }
 
-void TestStyleDocument::unwritableProgramFolder_fallsBackToUserCache()
+void TestStyleDocument::unwritableProgramFolder_fallsBackToPrivateFile()
 {
     // A directory standing where the file belongs refuses the write, even for root.
     QVERIFY(QDir(m_folder->path()).mkdir(u"f_temp.tmp"_s));
@@ -247,15 +327,256 @@ void TestStyleDocument::unwritableProgramFolder_fallsBackToUserCache()
     m_document->head().setText(u"<head>fresh</head>"_s);
     m_document->flushPreview();
 
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    const QString fallback = QDir(cache).filePath(u"f_temp.tmp"_s);
+    const QString fallback = m_document->lastWrittenPath();
+    QCOMPARE(QFileInfo(fallback).absolutePath(),
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+    QVERIFY2(privateName.match(QFileInfo(fallback).fileName()).hasMatch(), qPrintable(fallback));
     QCOMPARE(written.count(), 1);
     QCOMPARE(written.first().at(0).toString(), fallback);
-    QCOMPARE(m_document->lastWrittenPath(), fallback);
     QCOMPARE(m_browser.navigations, QStringList { fallback });
     QCOMPARE(readAll(fallback), LineText::toLocal8Bit(m_document->Memo2().text()));
     QVERIFY(readAll(fallback).contains("<head>fresh</head>"));
-    QVERIFY(QFile::remove(fallback));
+    QCOMPARE(modeOf(fallback)->permissions, mode_t(0600));
+
+    // The private file goes with its document.
+    m_document.reset();
+    QVERIFY(!QFileInfo::exists(fallback));
+}
+
+void TestStyleDocument::systemOrForeignFolder_neverTakesThePreview_data()
+{
+    // The program's folder, or a link to it to be made in the test's folder.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("throughLink");
+
+    QTest::newRow("/usr/bin") << u"/usr/bin"_s << false;
+    QTest::newRow("/usr/local/bin") << u"/usr/local/bin"_s << false;
+    QTest::newRow("/usr/lib") << u"/usr/lib"_s << false;
+    QTest::newRow("/opt") << u"/opt"_s << false;
+    QTest::newRow("a link to /usr/bin") << u"/usr/bin"_s << true;
+    QTest::newRow("another user's folder") << QString() << false;
+}
+
+void TestStyleDocument::systemOrForeignFolder_neverTakesThePreview()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, throughLink);
+    if (folder.isEmpty()) {
+        folder = m_folder->filePath(u"foreign"_s);
+        QVERIFY(makeForeignFolder(folder));
+    }
+    if (!QFileInfo(folder).isDir())
+        QSKIP(qPrintable(u"There is no %1 here"_s.arg(folder)));
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    QString programFolder = folder;
+    if (throughLink) {
+        programFolder = m_folder->filePath(u"bin"_s);
+        QVERIFY(QFile::link(folder, programFolder));
+    }
+    const QString besideProgram = QDir(canonical).filePath(u"f_temp.tmp"_s);
+    const bool wasThere = QFileInfo::exists(besideProgram);
+
+    // Decided before anything is written: root may write these folders, yet never does.
+    StyleDocument document(programFolder);
+    document.setPreviewBrowser(&m_browser);
+    const QString path = document.previewPath();
+    QVERIFY2(!path.startsWith(canonical + u'/') && !path.startsWith(programFolder + u'/'),
+        qPrintable(path));
+
+    document.head().setText(u"<head>fresh</head>"_s);
+    document.flushPreview();
+    QCOMPARE(document.lastWrittenPath(), path);
+    QVERIFY(readAll(path).contains("<head>fresh</head>"));
+    QCOMPARE(m_browser.navigations, QStringList { path });
+    QCOMPARE(QFileInfo::exists(besideProgram), wasThere);
+}
+
+void TestStyleDocument::privateFile_isTheUsersAloneAndNewForEachDocument_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::newRow("the cache folder") << u"cache"_s;
+    QTest::newRow("the runtime folder") << u"runtime"_s;
+    QTest::newRow("the temporary folder, when there is no cache folder") << u"temporary"_s;
+}
+
+void TestStyleDocument::privateFile_isTheUsersAloneAndNewForEachDocument()
+{
+    QFETCH(QString, place);
+    const QString programFolder = m_folder->filePath(u"program"_s);
+    QVERIFY(makeForeignFolder(programFolder));
+    const QString runtime = m_folder->filePath(u"runtime"_s);
+    const QString temporary = m_folder->filePath(u"temporary"_s);
+    const QString notAFolder = m_folder->filePath(u"home"_s);
+    QVERIFY(QDir().mkpath(runtime) && QDir().mkpath(temporary));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(writeBytes(notAFolder, "a file where the home folder should be"));
+    const Environment environment {
+        { "XDG_RUNTIME_DIR", place == u"runtime"_s ? QFile::encodeName(runtime) : QByteArray() },
+        { "TMPDIR", QFile::encodeName(temporary) },
+        { "HOME", place == u"temporary"_s ? QFile::encodeName(notAFolder) : qgetenv("HOME") },
+    };
+    const QString expectedFolder = place == u"runtime"_s ? runtime
+        : place == u"temporary"_s                        ? temporary
+                                  : QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+
+    auto first = std::make_unique<StyleDocument>(programFolder);
+    auto second = std::make_unique<StyleDocument>(programFolder);
+    const QString firstPath = first->previewPath();
+    const QString secondPath = second->previewPath();
+    QVERIFY2(firstPath != secondPath, qPrintable(firstPath));
+    for (StyleDocument *document : { first.get(), second.get() }) {
+        const QString path = document->previewPath();
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir(expectedFolder).absolutePath());
+        QVERIFY2(privateName.match(QFileInfo(path).fileName()).hasMatch(), qPrintable(path));
+        document->head().setText(u"<head>"_s + path + u"</head>"_s);
+        document->flushPreview();
+        QCOMPARE(document->lastWrittenPath(), path);
+        QVERIFY(readAll(path).contains(QFile::encodeName(path)));
+        // Written anew on every change, and still the user's alone.
+        const std::optional<FileMode> mode = modeOf(path);
+        QVERIFY(mode);
+        QCOMPARE(mode->permissions, mode_t(0600));
+        QCOMPARE(mode->owner, ::geteuid());
+    }
+
+    first.reset();
+    QVERIFY(!QFileInfo::exists(firstPath));
+    QVERIFY(QFileInfo::exists(secondPath));
+    second.reset();
+    QVERIFY(!QFileInfo::exists(secondPath));
+}
+
+void TestStyleDocument::plantedFileAtTheOldSharedPlace_isNeverShown_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("a link to another file") << u"link"_s;
+    QTest::newRow("a file of another user") << u"foreign"_s;
+    QTest::newRow("a file this program did not write") << u"file"_s;
+}
+
+void TestStyleDocument::plantedFileAtTheOldSharedPlace_isNeverShown()
+{
+    QFETCH(QString, planted);
+    if (planted == u"foreign"_s && !isRoot())
+        QSKIP("Only root can leave a file of another user here");
+
+    // The program's folder refuses the file, and there is no cache folder: what is left is the
+    // temporary folder every user shares.
+    QVERIFY(QDir(m_folder->path()).mkdir(u"f_temp.tmp"_s));
+    const QString shared = m_folder->filePath(u"shared"_s);
+    const QString notAFolder = m_folder->filePath(u"home"_s);
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(writeBytes(notAFolder, "a file where the home folder should be"));
+    const Environment environment {
+        { "XDG_RUNTIME_DIR", QByteArray() },
+        { "TMPDIR", QFile::encodeName(shared) },
+        { "HOME", QFile::encodeName(notAFolder) },
+    };
+
+    const QString oldPlace = QDir(shared).filePath(u"f_temp.tmp"_s);
+    const QString victim = m_folder->filePath(u"victim.html"_s);
+    const QByteArray plantedBytes = "<p>planted</p>";
+    if (planted == u"link"_s) {
+        QVERIFY(writeBytes(victim, plantedBytes));
+        QVERIFY(QFile::link(victim, oldPlace));
+    } else {
+        QVERIFY(writeBytes(oldPlace, plantedBytes));
+        QVERIFY(QFile::setPermissions(oldPlace,
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                | QFile::ReadOther | QFile::WriteOther));
+        if (planted == u"foreign"_s)
+            QCOMPARE(::chown(QFile::encodeName(oldPlace).constData(), 65534, 65534), 0);
+    }
+
+    m_document->head().setText(u"<head>fresh</head>"_s);
+    m_document->flushPreview();
+
+    QVERIFY(!m_browser.navigations.contains(oldPlace));
+    const QString written = m_document->lastWrittenPath();
+    QCOMPARE(QFileInfo(written).absolutePath(), QDir(shared).absolutePath());
+    QVERIFY(written != oldPlace);
+    QCOMPARE(m_browser.navigations, QStringList { written });
+    QVERIFY(readAll(written).contains("<head>fresh</head>"));
+    // What was planted is as it was.
+    if (planted == u"link"_s) {
+        QCOMPARE(QFileInfo(oldPlace).symLinkTarget(), victim);
+        QCOMPARE(readAll(victim), plantedBytes);
+    } else {
+        QCOMPARE(readAll(oldPlace), plantedBytes);
+    }
+}
+
+void TestStyleDocument::nowhereToWrite_showsNothingAndSaysSoOnce()
+{
+    // The program's folder refuses the file, and no folder takes a private one.
+    QVERIFY(QDir(m_folder->path()).mkdir(u"f_temp.tmp"_s));
+    const QString notAFolder = m_folder->filePath(u"home"_s);
+    QVERIFY(writeBytes(notAFolder, "a file where the folders should be"));
+    const QByteArray nowhere = QFile::encodeName(notAFolder + u"/tmp"_s);
+    const Environment environment {
+        { "XDG_RUNTIME_DIR", QByteArray() },
+        { "TMPDIR", nowhere },
+        { "HOME", QFile::encodeName(notAFolder) },
+    };
+    QSignalSpy written(m_document.get(), &StyleDocument::previewWritten);
+    QSignalSpy navigated(m_document.get(), &StyleDocument::previewNavigated);
+
+    const QRegularExpression warning(u"preview could not be written"_s);
+    QTest::ignoreMessage(QtWarningMsg, warning);
+    m_document->head().setText(u"<head>fresh</head>"_s);
+    m_document->flushPreview();
+    QTest::failOnWarning(warning);
+    m_document->head().setText(u"<head>fresher</head>"_s);
+    m_document->flushPreview();
+
+    // Whatever stands where the preview belongs is not shown.
+    QCOMPARE(written.count(), 0);
+    QCOMPARE(navigated.count(), 0);
+    QCOMPARE(m_browser.navigations, QStringList());
+}
+
+void TestStyleDocument::twoDesigners_neverShareAFile()
+{
+    const QString besideProgram = m_document->previewPath();
+    QCOMPARE(besideProgram, QDir(m_folder->path()).filePath(u"f_temp.tmp"_s));
+
+    // A second designer of the same program, in this process and in another one.
+    {
+        StyleDocument second(m_folder->path());
+        QVERIFY(second.previewPath() != besideProgram);
+        QVERIFY2(privateName.match(QFileInfo(second.previewPath()).fileName()).hasMatch(),
+            qPrintable(second.previewPath()));
+    }
+    int channel[2];
+    QCOMPARE(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        const StyleDocument other(m_folder->path());
+        const QByteArray path = QFile::encodeName(other.previewPath());
+        const bool sent = ::write(channel[1], path.constData(), size_t(path.size())) == path.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray otherPath;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        otherPath.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const QString other = QFile::decodeName(otherPath);
+    // The other process ended without cleaning up.
+    QFile::remove(other);
+    QVERIFY(!other.isEmpty());
+    QVERIFY2(other != besideProgram, qPrintable(other));
+
+    // Once the first designer is gone, the next one takes the file beside the program.
+    m_document.reset();
+    StyleDocument next(m_folder->path());
+    QCOMPARE(next.previewPath(), besideProgram);
 }
 
 void TestStyleDocument::previewOnFullDisk_keepsLastPreviewWhole()
