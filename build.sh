@@ -16,7 +16,8 @@ packages=(
 
 # Tools one command alone needs, so that `run` installs none of them.
 case "${1:-run}" in
-test) packages+=(chromium firefox-esr desktop-file-utils appstream x11-utils dpkg-dev file lintian) ;;
+test) packages+=(chromium firefox-esr desktop-file-utils appstream x11-utils dpkg-dev file lintian
+    dbus-daemon at-spi2-core libxcb1-dev) ;;
 package) packages+=(dpkg-dev file lintian) ;;
 esac
 

@@ -1,0 +1,221 @@
+// The program started and closed again and again on a real X server, as a user does, with and
+// without an accessibility bus for screen readers: every run shows its window, closes when the
+// window is asked to close, and ends cleanly. QUENDREL_START_RUNS sets the runs per case (a
+// long hunt for a rare failure takes a few hundred).
+#include <cstdlib>
+#include <optional>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <xcb/xcb.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray designerTitle = "Tarnix WYSIWYG Quendrel";
+
+// A connection of the test's own to the X server the program shows its windows on.
+class XDisplay
+{
+public:
+    XDisplay()
+        : m_connection(xcb_connect(nullptr, nullptr))
+    {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        m_protocols = atom("WM_PROTOCOLS");
+        m_deleteWindow = atom("WM_DELETE_WINDOW");
+    }
+    ~XDisplay() { xcb_disconnect(m_connection); }
+    Q_DISABLE_COPY_MOVE(XDisplay)
+
+    bool isValid() const { return !xcb_connection_has_error(m_connection) && m_root; }
+
+    // The shown top-level window titled title.
+    std::optional<xcb_window_t> shownWindow(const QByteArray &title) const
+    {
+        const auto tree = reply(
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr));
+        if (!tree)
+            return std::nullopt;
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            const auto attributes = reply(xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr));
+            if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+                continue;
+            if (name(children[i]) == title)
+                return children[i];
+        }
+        return std::nullopt;
+    }
+
+    // Asks the window to close, as a window manager's close button does.
+    void askToClose(xcb_window_t window) const
+    {
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = m_protocols;
+        event.data.data32[0] = m_deleteWindow;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, false, window, XCB_EVENT_MASK_NO_EVENT,
+            reinterpret_cast<const char *>(&event));
+        xcb_flush(m_connection);
+    }
+
+private:
+    template<typename T> static std::unique_ptr<T, decltype(&std::free)> reply(T *value)
+    {
+        return { value, &std::free };
+    }
+
+    xcb_atom_t atom(const char *atomName) const
+    {
+        const auto answer = reply(xcb_intern_atom_reply(m_connection,
+            xcb_intern_atom(m_connection, false, uint16_t(qstrlen(atomName)), atomName), nullptr));
+        return answer ? answer->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    QByteArray name(xcb_window_t window) const
+    {
+        const auto property = reply(xcb_get_property_reply(m_connection,
+            xcb_get_property(
+                m_connection, false, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+            nullptr));
+        if (!property)
+            return {};
+        return QByteArray(static_cast<const char *>(xcb_get_property_value(property.get())),
+            xcb_get_property_value_length(property.get()));
+    }
+
+    xcb_connection_t *m_connection;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_protocols = XCB_ATOM_NONE;
+    xcb_atom_t m_deleteWindow = XCB_ATOM_NONE;
+};
+
+// A session bus of the test's own, for as long as it lives; screen readers reach programs
+// through the accessibility bus it starts on request.
+class SessionBus
+{
+public:
+    SessionBus()
+    {
+        m_daemon.start(u"dbus-daemon"_s, { u"--session"_s, u"--nofork"_s, u"--print-address=1"_s });
+        if (!m_daemon.waitForStarted())
+            return;
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(10000)) { }
+        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
+    }
+    ~SessionBus()
+    {
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(5000))
+            m_daemon.kill();
+    }
+    Q_DISABLE_COPY_MOVE(SessionBus)
+
+    QString address() const { return m_address; }
+
+    // The accessibility bus's address, as programs ask for it; empty without one.
+    QString accessibilityBus() const
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, u"session"_s);
+        const QDBusMessage answer
+            = bus.call(QDBusMessage::createMethodCall(u"org.a11y.Bus"_s, u"/org/a11y/bus"_s,
+                           u"org.a11y.Bus"_s, u"GetAddress"_s),
+                QDBus::Block, 20000);
+        QDBusConnection::disconnectFromBus(u"session"_s);
+        return answer.arguments().value(0).toString();
+    }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+} // namespace
+
+class TestStartClose : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_display.isValid(), "No X server to show the program on");
+        QVERIFY2(!m_bus.address().isEmpty(), "No session bus could be started");
+        QVERIFY2(!m_bus.accessibilityBus().isEmpty(), "No accessibility bus on the session bus");
+    }
+
+    void startThenClose_data()
+    {
+        QTest::addColumn<bool>("accessibilityBus");
+        const int runs = qEnvironmentVariableIntValue("QUENDREL_START_RUNS") > 0
+            ? qEnvironmentVariableIntValue("QUENDREL_START_RUNS")
+            : 8;
+        for (int run = 1; run <= runs; ++run) {
+            QTest::addRow("accessibility bus on, run %d", run) << true;
+            QTest::addRow("no accessibility bus, run %d", run) << false;
+        }
+    }
+
+    void startThenClose()
+    {
+        QFETCH(bool, accessibilityBus);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+        environment.remove(u"AT_SPI_BUS_ADDRESS"_s);
+        if (accessibilityBus) {
+            environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus.address());
+            // Qt then speaks to the accessibility bus whether or not a screen reader runs.
+            environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+        } else {
+            environment.insert(u"NO_AT_BRIDGE"_s, u"1"_s);
+        }
+
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QUENDREL_PROGRAM_PATH));
+        QVERIFY(program.waitForStarted());
+
+        std::optional<xcb_window_t> window;
+        const QDeadlineTimer deadline(60000);
+        while (!window && !deadline.hasExpired() && program.state() == QProcess::Running) {
+            window = m_display.shownWindow(designerTitle);
+            if (!window)
+                program.waitForFinished(50);
+        }
+        const bool shown = window.has_value();
+        if (shown) {
+            // Closed at once or while the first preview still loads, at varying moments.
+            program.waitForFinished(int(QRandomGenerator::global()->bounded(1500)));
+            m_display.askToClose(*window);
+        }
+        if (!program.waitForFinished(30000)) {
+            program.kill();
+            program.waitForFinished();
+        }
+        const QByteArray report = "exit status " + QByteArray::number(int(program.exitStatus()))
+            + ", exit code " + QByteArray::number(program.exitCode()) + ", error output:\n"
+            + program.readAllStandardError();
+        QVERIFY2(shown, report.constData());
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+            report.constData());
+    }
+
+private:
+    XDisplay m_display;
+    SessionBus m_bus;
+};
+
+QTEST_GUILESS_MAIN(TestStartClose)
+#include "tst_startclose.moc"
