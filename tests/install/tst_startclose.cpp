@@ -3,13 +3,17 @@
 // window is asked to close, and ends cleanly. QUENDREL_START_RUNS sets the runs per case (a
 // long hunt for a rare failure takes a few hundred).
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
+#include <utility>
 #include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
@@ -141,6 +145,69 @@ private:
     QString m_address;
 };
 
+// Walks the accessibility tree of every program on the accessibility bus, as a screen reader
+// does when a window appears: children, roles, names and states.
+class TreeWalker
+{
+public:
+    explicit TreeWalker(const QString &address)
+        : m_bus(QDBusConnection::connectToBus(address, u"accessibility"_s))
+    { }
+    ~TreeWalker() { QDBusConnection::disconnectFromBus(u"accessibility"_s); }
+    Q_DISABLE_COPY_MOVE(TreeWalker)
+
+    bool isConnected() const { return m_bus.isConnected(); }
+
+    // The number of nodes visited.
+    int walk()
+    {
+        int visited = 0;
+        visit(u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/accessible/root"_s, 0, visited);
+        return visited;
+    }
+
+private:
+    using Reference = std::pair<QString, QDBusObjectPath>;
+
+    QDBusMessage call(const QString &service, const QString &path, const QString &interface,
+        const QString &method, const QVariantList &arguments = {})
+    {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+        message.setArguments(arguments);
+        return m_bus.call(message, QDBus::Block, 2000);
+    }
+
+    void visit(const QString &service, const QString &path, int depth, int &visited)
+    {
+        if (depth > 8 || visited > 400)
+            return;
+        ++visited;
+        const QString accessible = u"org.a11y.atspi.Accessible"_s;
+        call(service, path, accessible, u"GetRole"_s);
+        call(service, path, accessible, u"GetState"_s);
+        call(service, path, u"org.freedesktop.DBus.Properties"_s, u"Get"_s,
+            { accessible, u"Name"_s });
+        const QDBusMessage children = call(service, path, accessible, u"GetChildren"_s);
+        if (children.type() != QDBusMessage::ReplyMessage || children.arguments().isEmpty())
+            return;
+        QList<Reference> references;
+        const QDBusArgument argument = children.arguments().first().value<QDBusArgument>();
+        argument.beginArray();
+        while (!argument.atEnd()) {
+            Reference reference;
+            argument.beginStructure();
+            argument >> reference.first >> reference.second;
+            argument.endStructure();
+            references.append(reference);
+        }
+        argument.endArray();
+        for (const Reference &child : std::as_const(references))
+            visit(child.first, child.second.path(), depth + 1, visited);
+    }
+
+    QDBusConnection m_bus;
+};
+
 } // namespace
 
 class TestStartClose : public QObject
@@ -152,7 +219,10 @@ private Q_SLOTS:
     {
         QVERIFY2(m_display.isValid(), "No X server to show the program on");
         QVERIFY2(!m_bus.address().isEmpty(), "No session bus could be started");
-        QVERIFY2(!m_bus.accessibilityBus().isEmpty(), "No accessibility bus on the session bus");
+        const QString accessibilityBus = m_bus.accessibilityBus();
+        QVERIFY2(!accessibilityBus.isEmpty(), "No accessibility bus on the session bus");
+        m_walker = std::make_unique<TreeWalker>(accessibilityBus);
+        QVERIFY2(m_walker->isConnected(), "Cannot connect to the accessibility bus");
     }
 
     void startThenClose_data()
@@ -187,17 +257,27 @@ private Q_SLOTS:
         program.start(QStringLiteral(QUENDREL_PROGRAM_PATH));
         QVERIFY(program.waitForStarted());
 
+        // With the bus on, a screen reader's questions come in while the program starts.
+        int mostSeen = 0;
+        const auto wait = [&](int ms) {
+            const QDeadlineTimer until(ms);
+            do {
+                if (accessibilityBus)
+                    mostSeen = qMax(mostSeen, m_walker->walk());
+                program.waitForFinished(int(qMin<qint64>(until.remainingTime(), 50)));
+            } while (!until.hasExpired() && program.state() == QProcess::Running);
+        };
         std::optional<xcb_window_t> window;
         const QDeadlineTimer deadline(60000);
         while (!window && !deadline.hasExpired() && program.state() == QProcess::Running) {
             window = m_display.shownWindow(designerTitle);
             if (!window)
-                program.waitForFinished(50);
+                wait(50);
         }
         const bool shown = window.has_value();
         if (shown) {
             // Closed at once or while the first preview still loads, at varying moments.
-            program.waitForFinished(int(QRandomGenerator::global()->bounded(1500)));
+            wait(int(QRandomGenerator::global()->bounded(1500)));
             m_display.askToClose(*window);
         }
         if (!program.waitForFinished(30000)) {
@@ -208,6 +288,9 @@ private Q_SLOTS:
             + ", exit code " + QByteArray::number(program.exitCode()) + ", error output:\n"
             + program.readAllStandardError();
         QVERIFY2(shown, report.constData());
+        // The reader reached the program's own nodes, not only the desktop's.
+        if (accessibilityBus)
+            QVERIFY2(mostSeen > 2, QByteArray::number(mostSeen).constData());
         QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
             report.constData());
     }
@@ -215,6 +298,7 @@ private Q_SLOTS:
 private:
     XDisplay m_display;
     SessionBus m_bus;
+    std::unique_ptr<TreeWalker> m_walker;
 };
 
 QTEST_GUILESS_MAIN(TestStartClose)
