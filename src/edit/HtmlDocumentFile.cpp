@@ -14,14 +14,6 @@ namespace {
 // Set on the preview files this program writes, so that a later run knows them as its own.
 const QByteArray previewMark = "user.tarnix-quendrel.preview";
 
-// A file as the file system knows it, and when it last changed: a file put in its place
-// may get the same inode number, but not the same change time.
-HtmlDocumentFile::FileIdentity fileIdentity(const struct stat &status)
-{
-    return { qint64(status.st_dev), qint64(status.st_ino), qint64(status.st_ctim.tv_sec),
-        qint64(status.st_ctim.tv_nsec) };
-}
-
 } // namespace
 
 HtmlDocumentFile::HtmlDocumentFile(QObject *parent)
@@ -120,9 +112,8 @@ bool HtmlDocumentFile::writeLines(const QString &path, const QString &text)
     if (!LocalFile::replace(
             path, bytes, m_errorString, LocalFile::ReplaceOptions::ownFile(previewMark)))
         return false;
-    struct stat status = {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
-        m_writtenFiles.insert(path, fileIdentity(status));
+    if (const std::optional<LocalFile::Identity> written = LocalFile::identify(path))
+        m_writtenFiles.insert(path, *written);
     return true;
 }
 
@@ -137,7 +128,7 @@ bool HtmlDocumentFile::isForeignFile(const QString &path) const
     if (!S_ISREG(status.st_mode))
         return false;
     const auto written = m_writtenFiles.constFind(path);
-    if (written != m_writtenFiles.cend() && *written == fileIdentity(status))
+    if (written != m_writtenFiles.cend() && *written == LocalFile::identify(path))
         return false;
     return !LocalFile::isMarked(path, previewMark);
 }

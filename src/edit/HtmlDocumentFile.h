@@ -1,8 +1,8 @@
 #pragma once
 
+#include "LocalFile.h"
 #include "PageEncoding.h"
 
-#include <array>
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -81,17 +81,13 @@ public:
 Q_SIGNALS:
     void filePathChanged(const QString &path);
 
-public:
-    // Device, inode and change time (seconds, nanoseconds) of a file.
-    using FileIdentity = std::array<qint64, 4>;
-
 private:
     bool write(const QString &path, const QByteArray &bytes, const QString &expectedTarget);
     void setFilePath(const QString &path);
 
     // The preview files written here, by path, as the file system identifies them; for file
     // systems that keep no mark on them.
-    QHash<QString, FileIdentity> m_writtenFiles;
+    QHash<QString, LocalFile::Identity> m_writtenFiles;
     QString m_filePath;
     Encoding m_encoding = Encoding::System;
     bool m_byteOrderMark = false;

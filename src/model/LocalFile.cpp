@@ -267,6 +267,16 @@ QString resolve(const QString &path)
     return info.isSymLink() ? QString() : info.absoluteFilePath();
 }
 
+std::optional<Identity> identify(const QString &path)
+{
+    struct stat status = {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &status) != 0
+        || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return Identity { quint64(status.st_dev), quint64(status.st_ino), uint(status.st_uid),
+        qint64(status.st_ctim.tv_sec), qint64(status.st_ctim.tv_nsec) };
+}
+
 bool isMarked(const QString &path, const QByteArray &name)
 {
     const QByteArray file = QFile::encodeName(path);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -62,6 +63,21 @@ QString resolve(const QString &path);
 // True when the regular file at path (not followed if a link) carries the extended attribute
 // name, as replace() sets it with ReplaceOptions::mark.
 bool isMarked(const QString &path, const QByteArray &name);
+
+// A regular file as the file system knows it, and when it last changed: a file put in another's
+// place may get the same inode number, but not the same change time.
+struct Identity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    uint owner = 0;
+    qint64 changed = 0; // seconds
+    qint64 changedNanoseconds = 0;
+    friend bool operator==(const Identity &, const Identity &) = default;
+};
+
+// The identity of the regular file at path (a link is not followed, and is no regular file).
+std::optional<Identity> identify(const QString &path);
 
 // The system's words for an errno value.
 QString systemError(int errorNumber);

@@ -76,13 +76,12 @@ bool PreviewFile::isOwnFolder(const QString &folder)
     return ::faccessat(AT_FDCWD, name.constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
-std::optional<PreviewFile::Identity> PreviewFile::identify(const QString &path)
+std::optional<LocalFile::Identity> PreviewFile::identify(const QString &path)
 {
-    struct stat status = {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &status) != 0
-        || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+    std::optional<LocalFile::Identity> identity = LocalFile::identify(path);
+    if (identity && identity->owner != ::geteuid())
         return std::nullopt;
-    return Identity { quint64(status.st_dev), quint64(status.st_ino) };
+    return identity;
 }
 
 bool PreviewFile::isOwn(const QString &path) const
@@ -110,13 +109,13 @@ QString PreviewFile::privatePath()
         file.setAutoRemove(false);
         if (!file.open())
             continue;
-        struct stat status = {};
-        if (::fstat(file.handle(), &status) != 0) {
+        const std::optional<LocalFile::Identity> identity = identify(file.fileName());
+        if (!identity) {
             file.remove();
             continue;
         }
         m_private = file.fileName();
-        m_written.insert(m_private, { quint64(status.st_dev), quint64(status.st_ino) });
+        m_written.insert(m_private, *identity);
         return m_private;
     }
     return QString();
@@ -131,7 +130,7 @@ bool PreviewFile::writeTo(const QString &path, const QByteArray &bytes)
     if (path.isEmpty()
         || !LocalFile::replace(path, bytes, ignored, LocalFile::ReplaceOptions::ownFile()))
         return false;
-    const std::optional<Identity> identity = identify(path);
+    const std::optional<LocalFile::Identity> identity = identify(path);
     if (!identity) {
         m_written.remove(path);
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LocalFile.h"
+
 #include <memory>
 #include <optional>
 #include <QByteArray>
@@ -46,13 +48,8 @@ public:
     static bool isOwnFolder(const QString &folder);
 
 private:
-    struct Identity
-    {
-        quint64 device = 0;
-        quint64 inode = 0;
-        friend bool operator==(const Identity &, const Identity &) = default;
-    };
-    static std::optional<Identity> identify(const QString &path);
+    // A regular file of the user running the program.
+    static std::optional<LocalFile::Identity> identify(const QString &path);
 
     // The private file, made on first need; empty when no folder takes it.
     QString privatePath();
@@ -63,5 +60,5 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     QString m_private;
     // The files written, as the file system identifies them, by path.
-    QHash<QString, Identity> m_written;
+    QHash<QString, LocalFile::Identity> m_written;
 };
