@@ -607,7 +607,9 @@ void TForm4::loadFile(const QString &path)
     progress->setMinimumDuration(loadProgressDelayMs);
     // The value at the minimum starts the dialog's clock.
     progress->setValue(0);
+    // Its Cancel button, or Escape (which only rejects the dialog), give the reading up.
     connect(progress, &QProgressDialog::canceled, this, &TForm4::abandonLoading);
+    connect(progress, &QDialog::rejected, this, &TForm4::abandonLoading);
 
     const auto finish = [this, &loading] {
         delete loading.progress.data();
