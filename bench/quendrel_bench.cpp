@@ -329,7 +329,7 @@ QByteArray editorPageBytes(const EditorPage &page)
         "ipsum", "dolor", "sit", "amet", "colour", "scroll", "bar", "page", "author", "width",
         "height" };
     QRandomGenerator random(7);
-    QByteArray bytes = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Large "
+    QByteArray bytes = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Large "
                        "page</title></head><body>";
     if (!page.oneLine)
         bytes += '\n';
@@ -346,7 +346,9 @@ QByteArray editorPageBytes(const EditorPage &page)
         if (!page.oneLine)
             bytes += '\n';
     }
-    bytes += "</body></html>\n";
+    bytes += "</body></html>";
+    if (!page.oneLine)
+        bytes += '\n';
     return bytes;
 }
 
