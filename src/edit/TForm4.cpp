@@ -702,7 +702,7 @@ void TForm4::updateLoadingState()
 
 bool TForm4::saveAs()
 {
-    // Not while a page is read: the document is to be saved as it will be.
+    // Nothing is saved while a page is read: the document is about to be replaced.
     if (isLoading())
         return false;
     std::unique_ptr<QFileDialog> dialog(createSaveDialog());
