@@ -3,6 +3,7 @@
 // documents. The parent process runs the measured program and the bare engine as child
 // processes of this same binary and prints one table.
 
+#include "HtmlDocumentEditor.h"
 #include "LineText.h"
 #include "PreviewSchemeHandler.h"
 #include "PreviewView.h"
@@ -10,6 +11,7 @@
 #include "QtColors.h"
 #include "StyleDocument.h"
 #include "TForm1.h"
+#include "TForm4.h"
 #include "TJvColorComboBox.h"
 #include "TJvColorSquare.h"
 #include "TJvGammaPanel.h"
@@ -17,6 +19,7 @@
 #include "WindowSet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -28,12 +31,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
@@ -298,6 +304,106 @@ int runProgramStartup()
     report({ { u"event"_s, u"shown"_s } });
     QTimer::singleShot(loadTimeoutMs, qApp, &QCoreApplication::quit);
     return QCoreApplication::exec();
+}
+
+// ---- child: large pages opened in the internal HTML editor ----------------------------------
+
+struct EditorPage
+{
+    QString name;
+    qsizetype size;
+    bool oneLine;
+    double budgetMs;
+};
+
+const QList<EditorPage> editorPages {
+    { u"5 MiB page on one line"_s, 5 * 1024 * 1024, true, 2000 },
+    { u"60 MiB page"_s, 60 * 1024 * 1024, false, 4000 },
+};
+
+// A page of varied tags, attributes and words, so that few pieces of it measure alike: on one
+// line, or in lines of some 80 characters.
+QByteArray editorPageBytes(const EditorPage &page)
+{
+    static const std::array<QByteArrayView, 16> words { "alpha", "beta", "gamma", "delta", "lorem",
+        "ipsum", "dolor", "sit", "amet", "colour", "scroll", "bar", "page", "author", "width",
+        "height" };
+    QRandomGenerator random(7);
+    QByteArray bytes = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Large "
+                       "page</title></head><body>";
+    if (!page.oneLine)
+        bytes += '\n';
+    bytes.reserve(page.size + 200);
+    while (bytes.size() < page.size) {
+        bytes += "<p class=\"c" + QByteArray::number(random.bounded(1000)) + "\">";
+        for (int i = random.bounded(3, 9); i > 0; --i) {
+            bytes += words[random.bounded(int(words.size()))];
+            bytes += ' ';
+            bytes += QByteArray::number(random.bounded(100000));
+            bytes += i > 1 ? " " : "";
+        }
+        bytes += "</p>";
+        if (!page.oneLine)
+            bytes += '\n';
+    }
+    bytes += "</body></html>";
+    if (!page.oneLine)
+        bytes += '\n';
+    return bytes;
+}
+
+// Opens each page through the editor's Open command: the time from the command to the page
+// in the editor, editable and painted, and the longest the window went without answering
+// (the longest gap between the ticks of a 10 ms timer).
+int runEditorOpen()
+{
+    WindowSet windows;
+    TForm4 &editor = windows.editor();
+    editor.show();
+    if (!QTest::qWaitForWindowExposed(&editor))
+        qFatal("the editor window did not show");
+    settle(300);
+    QTemporaryDir folder;
+    for (const EditorPage &page : editorPages) {
+        const QString path = folder.filePath(u"large.htm"_s);
+        const QByteArray bytes = editorPageBytes(page);
+        {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                qFatal("cannot write %s", qPrintable(path));
+        }
+        editor.setFileDialogRunner([path](QFileDialog &) { return path; });
+        settle(300);
+
+        QElapsedTimer clock;
+        double lastTick = 0;
+        double longestGap = 0;
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, qApp, [&] {
+            const double now = elapsedMs(clock);
+            longestGap = std::max(longestGap, now - lastTick);
+            lastTick = now;
+        });
+        clock.start();
+        tick.start();
+        editor.openFile();
+        // The paint the new page asked for.
+        QCoreApplication::processEvents();
+        const double editable = elapsedMs(clock);
+        longestGap = std::max(longestGap, editable - lastTick);
+        tick.stop();
+        const auto length = editor.editor().SendScintilla(QsciScintilla::SCI_GETLENGTH);
+        if (length != bytes.size() || editor.editor().isReadOnly())
+            qFatal("%s: not in the editor (%ld of %lld bytes)", qPrintable(page.name), long(length),
+                static_cast<long long>(bytes.size()));
+        report({ { u"editorPage"_s, page.name }, { u"ms"_s, editable },
+            { u"longestStallMs"_s, longestGap } });
+        editor.newDocument();
+        settle(300);
+    }
+    return 0;
 }
 
 // ---- child: the start-up of a bare view on the same start document -------------------------
@@ -736,6 +842,12 @@ int runParent(int repetitions, int starts)
             floorMemory = line.value(u"memoryKiB"_s).toDouble();
     }
 
+    // Large pages in the editor.
+    const ChildRun editorRun = runChild({ u"--child"_s, u"editor-open"_s });
+    QHash<QString, QJsonObject> editorTimes;
+    for (const QJsonObject &line : editorRun.lines)
+        editorTimes.insert(line.value(u"editorPage"_s).toString(), line);
+
     // Start-up, alternating program and bare engine.
     QList<double> shown, loaded, floorShown, floorLoaded;
     for (int i = 0; i < starts; ++i) {
@@ -837,6 +949,14 @@ int runParent(int repetitions, int starts)
     check(idleTimers == 0 && idleCpu < 1.0,
         u"no timers of our own and under 1% CPU while idle in a CSS mode"_s);
     check(memory <= floorMemory + 40 * 1024, u"memory at most the floor plus 40 MiB"_s);
+    for (const EditorPage &page : editorPages) {
+        const QJsonObject times = editorTimes.value(page.name);
+        const double opened = times.value(u"ms"_s).toDouble(-1);
+        check(opened >= 0 && opened <= page.budgetMs,
+            u"%1 open in the editor to editable in %2 ms, at most %3 ms (the window went at "
+            u"most %4 ms without answering)"_s.arg(page.name, ms(opened), ms(page.budgetMs),
+                ms(times.value(u"longestStallMs"_s).toDouble())));
+    }
     out << "Budget:\n" << budget.join(u'\n') << '\n';
     return 0;
 }
@@ -867,6 +987,8 @@ int main(int argc, char *argv[])
         return runPageCpu(option(u"--seconds"_s, u"5"_s).toInt(), option(u"--page"_s, QString()));
     if (child == u"fader-cpu")
         return runFaderCpu(option(u"--seconds"_s, u"5"_s).toInt(), option(u"--shot"_s, QString()));
+    if (child == u"editor-open")
+        return runEditorOpen();
     if (child == u"actions-floor")
         return runFloorActions(option(u"--manifest"_s, QString()), layout);
     return runParent(repetitions, option(u"--starts"_s, u"10"_s).toInt());

@@ -16,6 +16,9 @@ constexpr int lineNumberMargin = 0;
 constexpr int bookmarkMargin = 1;
 // The narrowest gutter keeps room for five digits, as it always had.
 constexpr int minimumLineNumberDigits = 5;
+// Pieces of text measured once and kept (Scintilla keeps 1024): enough for the tags and
+// attributes of a large page.
+constexpr unsigned long positionCacheSize = 16384;
 
 // The bookmark number of Ctrl(+Shift)+digit, or -1. With Shift held, a keyboard reports the
 // shifted sign of the digit key; these are the signs of the common layouts' digit row.
@@ -71,6 +74,19 @@ HtmlDocumentEditor::HtmlDocumentEditor(QWidget *parent)
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
 
+    // Large pages and long lines. Scintilla measures every character of a line it lays out,
+    // and a line of megabytes (a page written on one line) takes seconds to measure, so:
+    // lines are never wrapped; the lines on screen keep their layout from paint to paint, not
+    // the caret's line alone; short pieces of text, such as the tags that come again and
+    // again, are measured once; and the page is coloured a little at a time while the program
+    // is idle, rather than all of it up to the screen at once (loadDocument() colours a new
+    // page's first screen itself, so that its lines are laid out once, coloured).
+    SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+    SendScintilla(SCI_SETPOSITIONCACHE, positionCacheSize);
+    SendScintilla(SCI_SETIDLESTYLING, SC_IDLESTYLING_ALL);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
     // Ctrl+A belongs to the window's Redo command.
     const int ctrlA = QKeyCombination(Qt::CTRL, Qt::Key_A).toCombined();
     if (QsciCommand *selectAll = standardCommands()->find(QsciCommand::SelectAll)) {
@@ -90,12 +106,19 @@ QString HtmlDocumentEditor::documentText() const
 
 void HtmlDocumentEditor::loadDocument(const QString &text, QStringView lineBreak)
 {
+    loadDocument(QByteArrayView(text.toUtf8()), lineBreak);
+}
+
+void HtmlDocumentEditor::loadDocument(QByteArrayView utf8, QStringView lineBreak)
+{
     const bool readOnly = isReadOnly();
     setReadOnly(false);
-    const QByteArray bytes = text.toUtf8();
+    // The text goes in without an undo step of its own, which would be a second copy of it.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
     markerDeleteAll();
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     setReadOnly(readOnly);
@@ -106,7 +129,21 @@ void HtmlDocumentEditor::loadDocument(const QString &text, QStringView lineBreak
         setEolMode(EolMac);
     else
         setEolMode(EolWindows);
-    setCursorPosition(0, 0);
+    // The caret at the start and the view at the top left, without scrolling to the caret:
+    // that would lay out the first line at once, before it is coloured, and a line of megabytes
+    // takes seconds to lay out. The first paint lays it out, coloured.
+    SendScintilla(SCI_SETEMPTYSELECTION, 0L);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, 0L);
+    SendScintilla(SCI_SETXOFFSET, 0L);
+    // The scroll width starts afresh from the new page's lines.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1L);
+    // The first screen coloured now: laid out before that, a long line would be laid out
+    // twice, uncoloured and coloured.
+    const long screenLines = SendScintilla(SCI_LINESONSCREEN) + 1;
+    const long screenEnd = screenLines < SendScintilla(SCI_GETLINECOUNT)
+        ? SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(screenLines))
+        : SendScintilla(SCI_GETLENGTH);
+    SendScintilla(SCI_COLOURISE, 0UL, screenEnd);
 }
 
 int HtmlDocumentEditor::bytePosition(qsizetype textOffset) const

@@ -20,6 +20,9 @@ public:
     // Replaces the document; the undo history starts afresh and the caret goes to the start.
     // New lines typed later use lineBreak.
     void loadDocument(const QString &text, QStringView lineBreak);
+    // The same with the text as UTF-8, which the editor holds: a large page's text can be
+    // encoded away from the window's thread.
+    void loadDocument(QByteArrayView utf8, QStringView lineBreak);
 
     // Selects from one text offset of documentText() to another.
     void selectTextRange(qsizetype start, qsizetype end);

@@ -55,20 +55,45 @@ char32_t HtmlDocumentFile::firstForeignCharacter(const QString &text) const
     return PageEncoding::firstForeignCharacter(text, m_encoding);
 }
 
-bool HtmlDocumentFile::load(const QString &path, QString &text)
+HtmlDocumentFile::Contents HtmlDocumentFile::read(const QString &path)
 {
+    Contents contents;
+    contents.path = path;
     QByteArray bytes;
-    if (!LocalFile::read(path, maxFileSize, bytes, m_errorString))
-        return false;
+    if (!LocalFile::read(path, maxFileSize, bytes, contents.errorString))
+        return contents;
 
     Decoded decoded = decode(bytes);
-    m_encoding = decoded.encoding;
-    m_byteOrderMark = decoded.byteOrderMark;
-    m_lineBreak = firstLineBreak(decoded.text);
+    // A UTF-8 page's text is its bytes, but for a byte order mark (decode() makes sure).
+    if (decoded.encoding == Encoding::Utf8)
+        contents.textUtf8 = decoded.byteOrderMark ? bytes.sliced(3) : std::move(bytes);
+    bytes = QByteArray();
+    contents.isRead = true;
+    contents.encoding = decoded.encoding;
+    contents.byteOrderMark = decoded.byteOrderMark;
+    contents.lineBreak = firstLineBreak(decoded.text);
+    contents.text = std::move(decoded.text);
+    return contents;
+}
+
+bool HtmlDocumentFile::take(Contents contents, QString &text)
+{
+    if (!contents.isRead) {
+        m_errorString = contents.errorString;
+        return false;
+    }
+    m_encoding = contents.encoding;
+    m_byteOrderMark = contents.byteOrderMark;
+    m_lineBreak = std::move(contents.lineBreak);
     m_errorString.clear();
-    text = std::move(decoded.text);
-    setFilePath(path);
+    text = std::move(contents.text);
+    setFilePath(contents.path);
     return true;
+}
+
+bool HtmlDocumentFile::load(const QString &path, QString &text)
+{
+    return take(read(path), text);
 }
 
 bool HtmlDocumentFile::saveAs(

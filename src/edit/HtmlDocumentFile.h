@@ -38,11 +38,32 @@ public:
     QString lineBreak() const { return m_lineBreak; }
     QString errorString() const { return m_errorString; }
 
+    // A file read whole and decoded, not yet any document's.
+    struct Contents
+    {
+        QString path;
+        bool isRead = false;
+        // Why it could not be read, when it could not.
+        QString errorString;
+        QString text;
+        // The same text as UTF-8 where the file itself holds it so (a UTF-8 page), else null.
+        QByteArray textUtf8;
+        Encoding encoding = Encoding::Utf8;
+        bool byteOrderMark = false;
+        QString lineBreak;
+    };
+
     // A new untitled document.
     void startUntitled();
 
-    // Reads the whole file into text. Only when that worked does the file become this
-    // document's; on failure nothing changes and errorString() says why.
+    // Reads and decodes the file at path. It touches no document, so that it may run on any
+    // thread, several at once, while the document goes on being edited.
+    static Contents read(const QString &path);
+    // Makes a file that read() read this document's and puts its text into text; on failure
+    // nothing changes and errorString() says why.
+    bool take(Contents contents, QString &text);
+    // Reads the whole file into text (read(), then take()). Only when that worked does the file
+    // become this document's; on failure nothing changes and errorString() says why.
     bool load(const QString &path, QString &text);
 
     // True when the document's encoding can hold every character of text.

@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHash>
@@ -30,10 +31,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QtConcurrentRun>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -80,7 +85,84 @@ QString defaultFileDialogRun(QFileDialog &dialog)
     return dialog.selectedFiles().value(0);
 }
 
+// Pages the editor itself takes a while to take in and show, whatever time the reading took:
+// here the editor takes in 60 MiB of short lines in about 1.4 s, and lays out a line of 5 MiB
+// in about 1.8 s (it measures every character of a line it shows). Their loading indication
+// comes up before they are handed to the editor.
+constexpr qsizetype slowPageBytes = 16 * 1024 * 1024;
+constexpr qsizetype slowLineBytes = 1024 * 1024;
+// How long the loading indication may take to reach the screen before the editor goes on.
+constexpr int loadProgressShowMs = 1000;
+
+qsizetype longestLine(QByteArrayView bytes)
+{
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' || bytes[i] == '\r') {
+            longest = qMax(longest, i - start);
+            start = i + 1;
+        }
+    }
+    return qMax(longest, bytes.size() - start);
+}
+
+// A page read for the editor, away from the window's thread: the file's contents, and their
+// text as the editor holds it.
+struct ReadPage
+{
+    HtmlDocumentFile::Contents contents;
+    QByteArray utf8;
+    qsizetype longestLine = 0;
+};
+
+ReadPage readPage(const TForm4::FileReader &reader, const QString &path)
+{
+    ReadPage page;
+    page.contents = reader ? reader(path) : HtmlDocumentFile::read(path);
+    if (page.contents.isRead) {
+        page.utf8 = page.contents.textUtf8.isNull() ? page.contents.text.toUtf8()
+                                                    : std::move(page.contents.textUtf8);
+        page.longestLine = longestLine(page.utf8);
+    }
+    return page;
+}
+
+// Calls back once a widget has been painted (and so is on the screen).
+class FirstPaintWatch : public QObject
+{
+public:
+    FirstPaintWatch(QWidget &widget, std::function<void()> painted)
+        : m_painted(std::move(painted))
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // After the paint, once it has gone to the window system.
+            QTimer::singleShot(0, this, m_painted);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
+
 } // namespace
+
+// The page openFile() is reading, known to the window while its thread waits in loadFile().
+struct TForm4::Loading
+{
+    QFutureWatcher<ReadPage> watcher;
+    QEventLoop loop;
+    QPointer<QProgressDialog> progress;
+    bool abandoned = false;
+};
 
 TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     : QDialog(parent)
@@ -227,6 +309,11 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     startNewDocument();
 }
 
+TForm4::~TForm4()
+{
+    abandonLoading();
+}
+
 void TForm4::setNaturalTabOrder()
 {
     // Left to right: the document with its tag buttons, then the code column, then Close.
@@ -307,12 +394,14 @@ void TForm4::buildMenus()
     m_editActions = { m_cutAction, m_copyAction, m_pasteAction, undo, redo };
 
     QMenu *find = m_menuBar->addMenu(u"Fin&d..."_s);
-    connect(find->addAction(u"&Go to <HEAD> tag"_s), &QAction::triggered, this,
-        [this] { navigate(TagSearch::goToHead); });
-    connect(find->addAction(u"Go &before closing </head> tag"_s), &QAction::triggered, this,
+    QAction *goToHead = find->addAction(u"&Go to <HEAD> tag"_s);
+    connect(goToHead, &QAction::triggered, this, [this] { navigate(TagSearch::goToHead); });
+    QAction *goBeforeHeadEnd = find->addAction(u"Go &before closing </head> tag"_s);
+    connect(goBeforeHeadEnd, &QAction::triggered, this,
         [this] { navigate(TagSearch::goBeforeHeadEnd); });
-    connect(find->addAction(u"Go to &inside <body> tag"_s), &QAction::triggered, this,
-        [this] { navigate(TagSearch::goInsideBody); });
+    QAction *goInsideBody = find->addAction(u"Go to &inside <body> tag"_s);
+    connect(goInsideBody, &QAction::triggered, this, [this] { navigate(TagSearch::goInsideBody); });
+    m_findActions = { goToHead, goBeforeHeadEnd, goInsideBody };
 }
 
 bool TForm4::eventFilter(QObject *watched, QEvent *event)
@@ -390,12 +479,16 @@ void TForm4::keyPressEvent(QKeyEvent *event)
 void TForm4::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         QCoreApplication::instance()->removeEventFilter(this);
+        abandonLoading();
+    }
 }
 
 void TForm4::done(int result)
 {
+    // Closing gives up a page still being read; the unsaved edits are asked about as ever.
+    abandonLoading();
     if (!maybeSave())
         return;
     QDialog::done(result);
@@ -462,6 +555,7 @@ bool TForm4::confirmCreate(const QString &path)
 
 void TForm4::newDocument()
 {
+    abandonLoading();
     m_tabs->setCurrentIndex(codeViewTab);
     if (!maybeSave())
         return;
@@ -470,6 +564,7 @@ void TForm4::newDocument()
 
 void TForm4::startNewDocument()
 {
+    abandonLoading();
     m_tabs->setCurrentIndex(codeViewTab);
     const QStringList lines
         = HtmlTemplate::newDocumentLines(m_headPane->paneLines(), m_bodyField->text());
@@ -480,6 +575,8 @@ void TForm4::startNewDocument()
 
 void TForm4::openFile()
 {
+    // A page chosen while another is read replaces that one, which the document never took.
+    abandonLoading();
     m_tabs->setCurrentIndex(codeViewTab);
     if (!maybeSave())
         return;
@@ -488,18 +585,126 @@ void TForm4::openFile()
     dialog.reset();
     if (path.isEmpty())
         return;
+    loadFile(path);
+}
 
-    // The document stays as it is until the whole file has been read.
-    QString text;
-    if (!m_file.load(path, text)) {
+void TForm4::loadFile(const QString &path)
+{
+    const QPointer<TForm4> alive(this);
+    Loading loading;
+    m_loading = &loading;
+    updateLoadingState();
+
+    // A busy indication with a way out, over this window alone.
+    auto *progress = new QProgressDialog(this);
+    loading.progress = progress;
+    progress->setWindowTitle(u"Open"_s);
+    progress->setLabelText(u"Opening %1 ..."_s.arg(QFileInfo(path).fileName()));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    progress->setRange(0, 0);
+    progress->setMinimumDuration(loadProgressDelayMs);
+    // The value at the minimum starts the dialog's clock.
+    progress->setValue(0);
+    // Its Cancel button, or Escape (which only rejects the dialog), give the reading up.
+    connect(progress, &QProgressDialog::canceled, this, &TForm4::abandonLoading);
+    connect(progress, &QDialog::rejected, this, &TForm4::abandonLoading);
+
+    const auto finish = [this, &loading] {
+        delete loading.progress.data();
+        if (m_loading == &loading) {
+            m_loading = nullptr;
+            updateLoadingState();
+        }
+    };
+
+    // The document stays as it is until the whole file has been read. Meanwhile the window
+    // answers: it repaints, and it can be closed or the reading cancelled.
+    connect(&loading.watcher, &QFutureWatcherBase::finished, &loading.loop, &QEventLoop::quit);
+    loading.watcher.setFuture(QtConcurrent::run(readPage, m_readFile, path));
+    loading.loop.exec();
+    if (!alive)
+        return;
+    if (loading.abandoned || !loading.watcher.isFinished()) {
+        finish();
+        return;
+    }
+
+    ReadPage page = loading.watcher.future().takeResult();
+    if (!page.contents.isRead) {
+        finish();
+        QString unused;
+        m_file.take(std::move(page.contents), unused);
         showFileError(u"Cannot open %1:\n%2"_s, path);
         return;
     }
-    setDocumentText(text, m_file.lineBreak());
+    if ((page.utf8.size() >= slowPageBytes || page.longestLine >= slowLineBytes)
+        && !showLoadProgressNow(loading)) {
+        if (alive)
+            finish();
+        return;
+    }
+
+    QString text;
+    m_file.take(std::move(page.contents), text);
+    m_editor->loadDocument(QByteArrayView(page.utf8), m_file.lineBreak());
+    page.utf8.clear();
+    m_savedText = text;
+    updateCaption();
+    // The page's first screen is laid out while the indication still shows.
+    if (loading.progress && loading.progress->isVisible())
+        m_editor->viewport()->repaint();
+    finish();
+}
+
+bool TForm4::showLoadProgressNow(Loading &loading)
+{
+    QProgressDialog *progress = loading.progress;
+    if (!progress || progress->isVisible())
+        return !loading.abandoned;
+    const QPointer<TForm4> alive(this);
+    FirstPaintWatch painted(*progress, [&loading] { loading.loop.quit(); });
+    QTimer::singleShot(loadProgressShowMs, &loading.loop, &QEventLoop::quit);
+    progress->show();
+    loading.loop.exec();
+    return alive && !loading.abandoned;
+}
+
+void TForm4::abandonLoading()
+{
+    Loading *loading = std::exchange(m_loading, nullptr);
+    if (!loading)
+        return;
+    loading->abandoned = true;
+    if (QProgressDialog *progress = loading->progress) {
+        progress->disconnect(this);
+        progress->cancel();
+    }
+    loading->loop.quit();
+    updateLoadingState();
+}
+
+void TForm4::updateLoadingState()
+{
+    const bool loading = isLoading();
+    m_editor->setReadOnly(loading);
+    for (QAction *action : { m_newAction, m_openAction, m_saveAction })
+        action->setEnabled(!loading);
+    for (QAction *action : m_editActions + m_findActions)
+        action->setEnabled(!loading);
+    m_tabs->setTabEnabled(previewTab, !loading);
+    if (loading || m_tabs->currentIndex() == codeViewTab) {
+        setNavigationEnabled(!loading);
+        setInsertEnabled(!loading);
+    }
 }
 
 bool TForm4::saveAs()
 {
+    // Nothing is saved while a page is read: the document is about to be replaced.
+    if (isLoading())
+        return false;
     std::unique_ptr<QFileDialog> dialog(createSaveDialog());
     const QString path = m_runFileDialog(*dialog);
     dialog.reset();
@@ -670,6 +875,8 @@ void TForm4::setInsertEnabled(bool enabled)
 
 void TForm4::navigate(const TagCommand &command)
 {
+    if (isLoading())
+        return;
     m_editor->setCursorPosition(0, 0);
     const TagMatch match = TagSearch::find(m_editor->documentText(), command.searched);
     if (!match.found) {
@@ -687,6 +894,8 @@ void TForm4::navigate(const TagCommand &command)
 
 void TForm4::insertHeadCode()
 {
+    if (isLoading())
+        return;
     m_editor->beginUndoAction();
     m_editor->replaceSelectedText(m_headPane->linesText());
     m_editor->endUndoAction();
@@ -695,6 +904,8 @@ void TForm4::insertHeadCode()
 
 void TForm4::insertModernCode()
 {
+    if (isLoading())
+        return;
     if (m_viewer.modernCodeText().isEmpty())
         return;
     m_editor->beginUndoAction();
@@ -705,6 +916,8 @@ void TForm4::insertModernCode()
 
 void TForm4::insertBodyAttribute()
 {
+    if (isLoading())
+        return;
     m_editor->beginUndoAction();
     m_editor->replaceSelectedText(m_bodyField->text());
     m_editor->endUndoAction();

@@ -38,14 +38,20 @@ public:
     // Asks whether to create a file that does not exist yet, or to replace one at the preview
     // file's place that this program did not write; true to go on.
     using CreateFilePrompt = std::function<bool(const QString &path)>;
+    // Reads and decodes a page for openFile(); runs away from the window's thread.
+    using FileReader = std::function<HtmlDocumentFile::Contents(const QString &path)>;
 
     static constexpr int codeViewTab = 0;
     static constexpr int previewTab = 1;
 
     explicit TForm4(TForm3 &viewer, QWidget *parent = nullptr);
+    ~TForm4() override;
 
     // Commands.
     void newDocument();
+    // Asks for a page and opens it. The page is read away from the window's thread while the
+    // window goes on answering; openFile() returns once the page is in the editor, or when
+    // the reading was given up (Cancel, the window closed, another page opened).
     void openFile();
     bool saveAs();
     void navigate(const TagCommand &command);
@@ -64,6 +70,14 @@ public:
     {
         m_confirmReplaceForeign = std::move(prompt);
     }
+    void setFileReader(FileReader reader) { m_readFile = std::move(reader); }
+
+    // True while openFile() reads a page. The document is then as it was before, and can
+    // be neither edited nor saved. A busy indication over the window (a QProgressDialog with
+    // Cancel) comes up once the reading has taken loadProgressDelayMs, or at once for a page
+    // the editor itself takes a while to show.
+    bool isLoading() const { return m_loading != nullptr; }
+    static constexpr int loadProgressDelayMs = 500;
 
     // True when the document differs from what it was when created, opened or last saved.
     bool isDocumentModified() const;
@@ -102,6 +116,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Loading;
+
+    // Reads the page at path and puts it in the editor (see openFile()).
+    void loadFile(const QString &path);
+    // Gives up the page being read, if any; the document stays as it is.
+    void abandonLoading();
+    // Commands that would edit, save or replace the document are off while a page is read.
+    void updateLoadingState();
+    // Shows the loading indication now and lets it reach the screen; false when the reading was
+    // given up meanwhile.
+    bool showLoadProgressNow(Loading &loading);
     QFileDialog *createFileDialog(
         const QString &caption, QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode);
     QAction *createCommand(const QString &icon, const QString &text, const QString &hint,
@@ -131,6 +156,9 @@ private:
     UnsavedChangesPrompt m_prompt;
     CreateFilePrompt m_confirmCreate;
     CreateFilePrompt m_confirmReplaceForeign;
+    FileReader m_readFile;
+    // The page openFile() is reading, or null.
+    Loading *m_loading = nullptr;
 
     QMenuBar *m_menuBar;
     QToolBar *m_toolBar;
@@ -143,6 +171,8 @@ private:
     QAction *m_pasteAction = nullptr;
     // Cut, copy, paste, undo and redo: their keys reach the document editor whatever has focus.
     QList<QAction *> m_editActions;
+    // The Find menu's commands.
+    QList<QAction *> m_findActions;
     QTabWidget *m_tabs;
     HtmlDocumentEditor *m_editor;
     PreviewView *m_preview;

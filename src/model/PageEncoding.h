@@ -16,6 +16,9 @@
 // and holds bytes that are not UTF-8 is still read as UTF-8: each stray byte becomes one character
 // of its own (strayByteCharacter()), which is written back as that byte, so its valid text is never
 // read as Windows-1252 and encoded a second time.
+//
+// Nothing here keeps state between calls: pages may be decoded and encoded on any thread, on
+// several at once (the editor reads its pages away from the window's thread).
 namespace PageEncoding {
 
 enum class Encoding {

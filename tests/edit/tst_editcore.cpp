@@ -9,10 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QList>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void decode();
     void loadThenSave_roundTrip_data();
     void loadThenSave_roundTrip();
+    void read_onManyThreadsAtOnce_data();
+    void read_onManyThreadsAtOnce();
     void load_tellsFirstLineBreak_data();
     void load_tellsFirstLineBreak();
     void loadUnreadable_keepsDocument_data();
@@ -261,6 +265,60 @@ void TestEditCore::loadThenSave_roundTrip()
     QVERIFY(file.saveAs(target, text));
     QCOMPARE(readAll(target), bytes);
     QCOMPARE(file.filePath(), target);
+}
+
+void TestEditCore::read_onManyThreadsAtOnce_data()
+{
+    addRoundTripFiles();
+}
+
+void TestEditCore::read_onManyThreadsAtOnce()
+{
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"page.htm"_s);
+    QVERIFY(writeBytes(path, bytes));
+    HtmlDocumentFile loaded;
+    QString loadedText;
+    QVERIFY(loaded.load(path, loadedText));
+
+    // Read on several threads at once, many times over: each time as load() reads it.
+    QList<HtmlDocumentFile::Contents> results(200);
+    QThreadPool pool;
+    pool.setMaxThreadCount(8);
+    for (HtmlDocumentFile::Contents &result : results)
+        pool.start([&result, &path] { result = HtmlDocumentFile::read(path); });
+    pool.waitForDone();
+    for (const HtmlDocumentFile::Contents &read : results) {
+        QVERIFY(read.isRead);
+        QCOMPARE(read.path, path);
+        QCOMPARE(read.text, loadedText);
+        QCOMPARE(read.encoding, loaded.encoding());
+        QCOMPARE(read.byteOrderMark, loaded.hasByteOrderMark());
+        QCOMPARE(read.lineBreak, loaded.lineBreak());
+        // Where the file holds the text as UTF-8, that is the text as the editor holds it.
+        if (!read.textUtf8.isNull())
+            QCOMPARE(read.textUtf8, read.text.toUtf8());
+    }
+
+    // Taken by a document, and written back byte for byte.
+    HtmlDocumentFile file;
+    QString text;
+    QVERIFY(file.take(results.first(), text));
+    QCOMPARE(text, loadedText);
+    QCOMPARE(file.filePath(), path);
+    const QString copy = dir.filePath(u"copy.htm"_s);
+    QVERIFY(file.saveAs(copy, text));
+    QCOMPARE(readAll(copy), bytes);
+
+    // A file that cannot be read is taken by no document.
+    HtmlDocumentFile other;
+    QString untouched = u"kept"_s;
+    QVERIFY(!other.take(HtmlDocumentFile::read(dir.filePath(u"missing.htm"_s)), untouched));
+    QVERIFY(other.errorString().contains(u"No such file or directory"_s));
+    QCOMPARE(untouched, u"kept"_s);
+    QVERIFY(other.filePath().isEmpty());
 }
 
 void TestEditCore::load_tellsFirstLineBreak_data()

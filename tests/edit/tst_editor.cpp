@@ -31,14 +31,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <Qsci/qscilexerhtml.h>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -157,6 +161,100 @@ QAction *actionNamed(QMenu *menu, const QString &text)
     return nullptr;
 }
 
+// A page of about size bytes of tags and words with a few characters beyond ASCII, on one line
+// or in short lines.
+QByteArray largePage(qsizetype size, bool oneLine)
+{
+    QByteArray bytes = "<html><head><title>Large</title></head><body>";
+    bytes.reserve(size + 100);
+    for (int n = 0; bytes.size() < size; ++n) {
+        bytes += "<p id=\"p" + QByteArray::number(n) + "\">caf\xC3\xA9 \xE2\x82\xAC words</p>";
+        if (!oneLine)
+            bytes += "\r\n";
+    }
+    return bytes + "</body></html>\r\n";
+}
+
+// Reads pages for the editor and holds each until let go (for ten seconds at most), so that a
+// test acts while a page is being read.
+class HeldReader
+{
+public:
+    HeldReader() = default;
+    Q_DISABLE_COPY_MOVE(HeldReader)
+    ~HeldReader()
+    {
+        letGo();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    TForm4::FileReader reader()
+    {
+        return [this](const QString &path) {
+            m_letGo.tryAcquire(1, 10000);
+            return HtmlDocumentFile::read(path);
+        };
+    }
+    // Lets every page go, those read later too.
+    void letGo() { m_letGo.release(1000); }
+
+private:
+    QSemaphore m_letGo;
+};
+
+// Watches the editor's loading indication come up, and notes how it was; shown runs once it
+// is up.
+class ProgressWatch : public QObject
+{
+public:
+    explicit ProgressWatch(std::function<void(QProgressDialog &)> shown = {})
+        : m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+
+    int count = 0;
+    QString title;
+    QString label;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool busy = false;
+    bool cancelButton = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QProgressDialog *>(watched);
+        if (event->type() != QEvent::Show || !dialog)
+            return false;
+        ++count;
+        title = dialog->windowTitle();
+        label = dialog->labelText();
+        modality = dialog->windowModality();
+        busy = dialog->minimum() == 0 && dialog->maximum() == 0;
+        const auto buttons = dialog->findChildren<QPushButton *>();
+        cancelButton = std::any_of(buttons.begin(), buttons.end(),
+            [](const QPushButton *button) { return button->text() == u"Cancel"_s; });
+        if (m_shown) {
+            QTimer::singleShot(0, this, [this, shown = QPointer(dialog)] {
+                if (shown)
+                    m_shown(*shown);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QProgressDialog &)> m_shown;
+};
+
+bool progressShowing(QWidget &window)
+{
+    const auto dialogs = window.findChildren<QProgressDialog *>();
+    return std::any_of(dialogs.begin(), dialogs.end(),
+        [](const QProgressDialog *dialog) { return dialog->isVisible(); });
+}
+
 const QStringList standard3DDocument {
     u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"_s,
     u"<html>"_s,
@@ -222,6 +320,13 @@ private Q_SLOTS:
     void preview_showsNonAsciiText_data();
     void preview_showsNonAsciiText();
     void typedLines_useTheFilesLineBreak();
+    void openLargePage_windowAnswersWhileReading_data();
+    void openLargePage_windowAnswersWhileReading();
+    void openSlowPage_indicationComesAndGoes_data();
+    void openSlowPage_indicationComesAndGoes();
+    void openSlowPage_givenUpKeepsTheDocument_data();
+    void openSlowPage_givenUpKeepsTheDocument();
+    void openSlowPage_windowDestroyedMeanwhile();
 
     void unsavedEdits_prompt_data();
     void unsavedEdits_prompt();
@@ -1015,6 +1120,222 @@ void TestEditor::typedLines_useTheFilesLineBreak()
     f.editor.editor().setCursorPosition(1, 6);
     QTest::keyClick(&f.editor.editor(), Qt::Key_Return);
     QVERIFY(f.text().startsWith(standard3DDocument.at(0) + u"\r\n<html>\r\n\r\n<head>"_s));
+}
+
+void TestEditor::openLargePage_windowAnswersWhileReading_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::newRow("16 MiB in short lines") << largePage(16 * 1024 * 1024, false);
+    QTest::newRow("3 MiB on one line") << largePage(3 * 1024 * 1024, true);
+}
+
+void TestEditor::openLargePage_windowAnswersWhileReading()
+{
+    QFETCH(QByteArray, page);
+    EditorFixture f;
+    HtmlDocumentEditor &editor = f.editor.editor();
+    QAction *saveAs = actionNamed(menuNamed(f.editor, u"File"_s), u"Save As"_s);
+    QVERIFY(saveAs);
+    const QString path = f.path(u"large.htm"_s);
+    const QString copy = f.path(u"copy.htm"_s);
+    QVERIFY(writeBytes(path, page));
+    editor.insert(u"my edit "_s);
+    const QString before = f.text();
+    f.answer = QMessageBox::Discard;
+    f.chosenFiles = { path, copy };
+
+    // How the window was each time its event loop ran while openFile() was under way.
+    bool opening = false;
+    int turns = 0;
+    bool readOnly = true;
+    bool savable = false;
+    bool documentKept = true;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, &turn, [&] {
+        if (!opening)
+            return;
+        ++turns;
+        readOnly = readOnly && editor.isReadOnly();
+        savable = savable || saveAs->isEnabled();
+        documentKept = documentKept && editor.documentText() == before;
+    });
+    turn.start();
+    opening = true;
+    f.editor.openFile();
+    opening = false;
+    turn.stop();
+
+    // The window went on answering while the page was read, and its document could be
+    // neither edited nor saved, nor was it half replaced.
+    QVERIFY(turns > 0);
+    QVERIFY(readOnly);
+    QVERIFY(!savable);
+    QVERIFY(documentKept);
+    // Then the page came whole, byte for byte, and can be edited and saved.
+    QVERIFY(editor.documentText().toUtf8() == page);
+    QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + path + u']');
+    QVERIFY(!editor.isReadOnly());
+    QVERIFY(saveAs->isEnabled());
+    QVERIFY(!f.editor.isDocumentModified());
+    QVERIFY(!progressShowing(f.editor));
+    QVERIFY(f.editor.saveAs());
+    QVERIFY(readAll(copy) == page);
+}
+
+void TestEditor::openSlowPage_indicationComesAndGoes_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("slow reading: the indication comes up") << true;
+    QTest::newRow("quick reading: no indication") << false;
+}
+
+void TestEditor::openSlowPage_indicationComesAndGoes()
+{
+    QFETCH(bool, held);
+    EditorFixture f;
+    HtmlDocumentEditor &editor = f.editor.editor();
+    HeldReader reader;
+    f.editor.setFileReader(reader.reader());
+    if (!held)
+        reader.letGo();
+    const QByteArray page = "<html><body>caf\xC3\xA9</body></html>\r\n";
+    const QString path = f.path(u"slow.htm"_s);
+    QVERIFY(writeBytes(path, page));
+    f.chosenFiles = { path };
+
+    bool readOnlyMeanwhile = false;
+    ProgressWatch watch([&](QProgressDialog &) {
+        readOnlyMeanwhile = editor.isReadOnly();
+        reader.letGo();
+    });
+    f.editor.openFile();
+
+    QCOMPARE(watch.count, held ? 1 : 0);
+    if (held) {
+        // Over this window alone, busy, named for screen readers, with a way out.
+        QCOMPARE(watch.title, u"Open"_s);
+        QVERIFY2(watch.label.contains(u"slow.htm"_s), qPrintable(watch.label));
+        QCOMPARE(watch.modality, Qt::WindowModal);
+        QVERIFY(watch.busy);
+        QVERIFY(watch.cancelButton);
+        QVERIFY(readOnlyMeanwhile);
+    }
+    // Gone once the page is in.
+    QVERIFY(!progressShowing(f.editor));
+    QCOMPARE(editor.documentText().toUtf8(), page);
+    QVERIFY(!editor.isReadOnly());
+}
+
+void TestEditor::openSlowPage_givenUpKeepsTheDocument_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QMessageBox::StandardButton>("closeAnswer");
+    QTest::addColumn<int>("prompts");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("shown");
+
+    const auto cancel = QMessageBox::Cancel;
+    QTest::newRow("Cancel clicked") << u"cancel"_s << cancel << 1 << true << u"before"_s;
+    QTest::newRow("Escape pressed in the indication")
+        << u"escape"_s << cancel << 1 << true << u"before"_s;
+    QTest::newRow("window closed, edits kept") << u"close"_s << cancel << 2 << true << u"before"_s;
+    QTest::newRow("window closed, edits discarded")
+        << u"close"_s << QMessageBox::Discard << 2 << false << u"before"_s;
+    QTest::newRow("another page opened") << u"open"_s << cancel << 2 << true << u"other"_s;
+}
+
+void TestEditor::openSlowPage_givenUpKeepsTheDocument()
+{
+    QFETCH(QString, action);
+    QFETCH(QMessageBox::StandardButton, closeAnswer);
+    QFETCH(int, prompts);
+    QFETCH(bool, visible);
+    QFETCH(QString, shown);
+    EditorFixture f;
+    HtmlDocumentEditor &editor = f.editor.editor();
+    HeldReader reader;
+    f.editor.setFileReader(reader.reader());
+    const QString slow = f.path(u"slow.htm"_s);
+    const QString other = f.path(u"other.htm"_s);
+    QVERIFY(writeBytes(slow, "<p>slow</p>"));
+    QVERIFY(writeBytes(other, "<p>other</p>"));
+    editor.insert(u"my edit "_s);
+    const QString before = f.text();
+    const QString caption = f.editor.windowTitle();
+    f.answer = QMessageBox::Discard;
+    f.chosenFiles = { slow };
+
+    bool acted = false;
+    ProgressWatch watch([&](QProgressDialog &progress) {
+        if (std::exchange(acted, true))
+            return;
+        if (action == u"cancel"_s) {
+            QPushButton *button = nullptr;
+            for (QPushButton *candidate : progress.findChildren<QPushButton *>()) {
+                if (candidate->text() == u"Cancel"_s)
+                    button = candidate;
+            }
+            QVERIFY(button);
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (action == u"escape"_s) {
+            QTest::keyClick(&progress, Qt::Key_Escape);
+        } else if (action == u"close"_s) {
+            f.answer = closeAnswer;
+            f.editor.reject();
+        } else {
+            reader.letGo();
+            f.chosenFiles = { other };
+            f.editor.openFile();
+        }
+    });
+    f.editor.openFile();
+    // The page held back arrives late, and goes nowhere.
+    reader.letGo();
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(50);
+
+    QVERIFY(acted);
+    QCOMPARE(f.prompts, prompts);
+    QCOMPARE(f.editor.isVisible(), visible);
+    QVERIFY(!progressShowing(f.editor));
+    QVERIFY(!f.editor.isLoading());
+    if (shown == u"before"_s) {
+        QCOMPARE(f.text(), before);
+        QCOMPARE(f.editor.windowTitle(), caption);
+        QVERIFY(f.editor.isDocumentModified());
+    } else {
+        QCOMPARE(f.text(), u"<p>other</p>"_s);
+        QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + other + u']');
+        QVERIFY(!f.editor.isDocumentModified());
+    }
+    if (visible) {
+        QVERIFY(!editor.isReadOnly());
+        editor.insert(u"x"_s);
+        QVERIFY(f.text().startsWith(u'x'));
+    }
+}
+
+void TestEditor::openSlowPage_windowDestroyedMeanwhile()
+{
+    GeneratorFixture generators;
+    generators.generate(Mode::Standard3D);
+    TForm3 viewer(generators.document);
+    viewer.show();
+    QPointer<TForm4> editor = new TForm4(viewer);
+    editor->show();
+    HeldReader reader;
+    editor->setFileReader(reader.reader());
+    const QString path = generators.folder.filePath(u"slow.htm"_s);
+    QVERIFY(writeBytes(path, "<p>slow</p>"));
+    editor->setFileDialogRunner([&path](QFileDialog &) { return path; });
+
+    ProgressWatch watch([&](QProgressDialog &) { delete editor.data(); });
+    editor->openFile();
+    QVERIFY(editor.isNull());
+    reader.letGo();
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(50);
 }
 
 void TestEditor::unsavedEdits_prompt_data()
