@@ -2,6 +2,8 @@
 # Builds Tarnix Quendrel and runs it, its tests or its benchmark.
 #   ./build.sh run     build, then start the program
 #   ./build.sh test    build, then run every test headless through CTest
+#   ./build.sh sanitize build with AddressSanitizer and UndefinedBehaviorSanitizer into
+#                      build-sanitize/, then run every test through CTest under them
 #   ./build.sh bench   build, then run the performance benchmark headless (options follow)
 #   ./build.sh package build the program alone, then a Debian package of it in build/package/
 # Installs the Debian packages it needs first when any is missing (with sudo when not root).
@@ -16,7 +18,7 @@ packages=(
 
 # Tools one command alone needs, so that `run` installs none of them.
 case "${1:-run}" in
-test) packages+=(chromium firefox-esr desktop-file-utils appstream x11-utils dpkg-dev file lintian) ;;
+test | sanitize) packages+=(chromium firefox-esr desktop-file-utils appstream x11-utils dpkg-dev file lintian) ;;
 package) packages+=(dpkg-dev file lintian) ;;
 esac
 
@@ -35,6 +37,11 @@ if ((${#missing[@]})); then
 fi
 
 build_dir=build
+options=()
+if [[ ${1:-run} == sanitize ]]; then
+    build_dir=build-sanitize
+    options=(-DQUENDREL_SANITIZE=ON)
+fi
 launcher=()
 if command -v ccache >/dev/null; then
     # Worktrees and clean clones share one cache when paths are taken relative to the tree.
@@ -42,18 +49,18 @@ if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 # `run` and `package` build the program alone; the test suites and the benchmark only for
-# `test` and `bench`.
+# `test`, `sanitize` and `bench`.
 testing=ON
 case "${1:-run}" in run | package) testing=OFF ;; esac
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    -DBUILD_TESTING="$testing" "${launcher[@]}" >/dev/null
+    -DBUILD_TESTING="$testing" "${options[@]}" "${launcher[@]}" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"
 
 case "${1:-run}" in
 run)
     exec "$build_dir/src/main/quendrel"
     ;;
-test)
+test | sanitize)
     cd "$build_dir"
     exec ctest --output-on-failure --no-tests=error
     ;;
@@ -70,7 +77,7 @@ package)
     echo "Package: ${deb[0]}"
     ;;
 *)
-    echo "usage: $0 run | test | bench | package" >&2
+    echo "usage: $0 run | test | sanitize | bench | package" >&2
     exit 2
     ;;
 esac
