@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Tarnix Quendrel and runs it, its tests or its benchmark.
 #   ./build.sh run     build, then start the program
-#   ./build.sh test    build, then run every test headless through CTest
+#   ./build.sh test    build, then run every test headless through CTest; then the same again
+#                      built with the sanitizers, as `sanitize` does
 #   ./build.sh sanitize build with AddressSanitizer and UndefinedBehaviorSanitizer into
 #                      build-sanitize/, then run every test through CTest under them
 #   ./build.sh bench   build, then run the performance benchmark headless (options follow)
@@ -36,32 +37,40 @@ if ((${#missing[@]})); then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-build_dir=build
-options=()
-if [[ ${1:-run} == sanitize ]]; then
-    build_dir=build-sanitize
-    options=(-DQUENDREL_SANITIZE=ON)
-fi
 launcher=()
 if command -v ccache >/dev/null; then
     # Worktrees and clean clones share one cache when paths are taken relative to the tree.
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# build <folder> [cmake options]: configures and builds one build folder.
+build() {
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+        "${@:2}" "${launcher[@]}" >/dev/null
+    cmake --build "$1" --parallel "$(nproc)"
+}
 # `run` and `package` build the program alone; the test suites and the benchmark only for
 # `test`, `sanitize` and `bench`.
 testing=ON
 case "${1:-run}" in run | package) testing=OFF ;; esac
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    -DBUILD_TESTING="$testing" "${options[@]}" "${launcher[@]}" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+build_dir=build
+case "${1:-run}" in
+sanitize) ;; # builds build-sanitize/ alone, below
+*) build "$build_dir" -DBUILD_TESTING="$testing" ;;
+esac
 
 case "${1:-run}" in
 run)
     exec "$build_dir/src/main/quendrel"
     ;;
 test | sanitize)
-    cd "$build_dir"
+    if [[ $1 == test ]]; then
+        (cd "$build_dir" && ctest --output-on-failure --no-tests=error)
+    fi
+    # The second stage of `test`: every test again, built with AddressSanitizer and
+    # UndefinedBehaviorSanitizer (tests/sanitizers/ has their options and suppressions).
+    build build-sanitize -DBUILD_TESTING=ON -DQUENDREL_SANITIZE=ON
+    cd build-sanitize
     exec ctest --output-on-failure --no-tests=error
     ;;
 bench)
