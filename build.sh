@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds Tarnix Quendrel and runs it, its tests or its benchmark.
 #   ./build.sh run     build, then start the program
-#   ./build.sh test    build, then run every test headless through CTest
+#   ./build.sh test    build, then run every test headless through CTest; then the same again
+#                      built with the sanitizers, as `sanitize` does
+#   ./build.sh sanitize build with AddressSanitizer and UndefinedBehaviorSanitizer into
+#                      build-sanitize/, then run every test through CTest under them
 #   ./build.sh bench   build, then run the performance benchmark headless (options follow)
 #   ./build.sh package build the program alone, then a Debian package of it in build/package/
 # Installs the Debian packages it needs first when any is missing (with sudo when not root).
@@ -16,8 +19,8 @@ packages=(
 
 # Tools one command alone needs, so that `run` installs none of them.
 case "${1:-run}" in
-test) packages+=(chromium firefox-esr desktop-file-utils appstream x11-utils dpkg-dev file lintian
-    dbus-daemon at-spi2-core libxcb1-dev) ;;
+test | sanitize) packages+=(chromium firefox-esr desktop-file-utils appstream x11-utils dpkg-dev file
+    lintian dbus-daemon at-spi2-core libxcb1-dev) ;;
 package) packages+=(dpkg-dev file lintian) ;;
 esac
 
@@ -35,27 +38,40 @@ if ((${#missing[@]})); then
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-build_dir=build
 launcher=()
 if command -v ccache >/dev/null; then
     # Worktrees and clean clones share one cache when paths are taken relative to the tree.
     export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# build <folder> [cmake options]: configures and builds one build folder.
+build() {
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+        "${@:2}" "${launcher[@]}" >/dev/null
+    cmake --build "$1" --parallel "$(nproc)"
+}
 # `run` and `package` build the program alone; the test suites and the benchmark only for
-# `test` and `bench`.
+# `test`, `sanitize` and `bench`.
 testing=ON
 case "${1:-run}" in run | package) testing=OFF ;; esac
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    -DBUILD_TESTING="$testing" "${launcher[@]}" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+build_dir=build
+case "${1:-run}" in
+sanitize) ;; # builds build-sanitize/ alone, below
+*) build "$build_dir" -DBUILD_TESTING="$testing" ;;
+esac
 
 case "${1:-run}" in
 run)
     exec "$build_dir/src/main/quendrel"
     ;;
-test)
-    cd "$build_dir"
+test | sanitize)
+    if [[ $1 == test ]]; then
+        (cd "$build_dir" && ctest --output-on-failure --no-tests=error)
+    fi
+    # The second stage of `test`: every test again, built with AddressSanitizer and
+    # UndefinedBehaviorSanitizer (tests/sanitizers/ has their options and suppressions).
+    build build-sanitize -DBUILD_TESTING=ON -DQUENDREL_SANITIZE=ON
+    cd build-sanitize
     exec ctest --output-on-failure --no-tests=error
     ;;
 bench)
@@ -71,7 +87,7 @@ package)
     echo "Package: ${deb[0]}"
     ;;
 *)
-    echo "usage: $0 run | test | bench | package" >&2
+    echo "usage: $0 run | test | sanitize | bench | package" >&2
     exit 2
     ;;
 esac

@@ -275,6 +275,11 @@ private Q_SLOTS:
                 wait(50);
         }
         const bool shown = window.has_value();
+        // A screen reader finds the program soon after its window shows.
+        const QDeadlineTimer registered(10000);
+        while (shown && accessibilityBus && mostSeen <= 2 && !registered.hasExpired()
+            && program.state() == QProcess::Running)
+            wait(50);
         if (shown) {
             // Closed at once or while the first preview still loads, at varying moments.
             wait(int(QRandomGenerator::global()->bounded(1500)));
