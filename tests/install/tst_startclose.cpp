@@ -1,7 +1,7 @@
 // The program started and closed again and again on a real X server, as a user does, with and
 // without an accessibility bus for screen readers: every run shows its window, closes when the
-// window is asked to close, and ends cleanly. QUENDREL_START_RUNS sets the runs per case (a
-// long hunt for a rare failure takes a few hundred).
+// window is asked to close, and ends cleanly. QUENDREL_START_RUNS sets the runs per case (5
+// unless set; a long hunt for a rare failure takes a few hundred).
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -140,6 +141,20 @@ public:
         return answer.arguments().value(0).toString();
     }
 
+    // Tells the programs on this bus that a screen reader runs, as a desktop does when one is
+    // turned on; true when the bus took it.
+    bool announceScreenReader() const
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, u"session"_s);
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            u"org.a11y.Bus"_s, u"/org/a11y/bus"_s, u"org.freedesktop.DBus.Properties"_s, u"Set"_s);
+        message.setArguments({ u"org.a11y.Status"_s, u"ScreenReaderEnabled"_s,
+            QVariant::fromValue(QDBusVariant(true)) });
+        const QDBusMessage answer = bus.call(message, QDBus::Block, 20000);
+        QDBusConnection::disconnectFromBus(u"session"_s);
+        return answer.type() == QDBusMessage::ReplyMessage;
+    }
+
 private:
     QProcess m_daemon;
     QString m_address;
@@ -223,31 +238,39 @@ private Q_SLOTS:
         QVERIFY2(!accessibilityBus.isEmpty(), "No accessibility bus on the session bus");
         m_walker = std::make_unique<TreeWalker>(accessibilityBus);
         QVERIFY2(m_walker->isConnected(), "Cannot connect to the accessibility bus");
+        QVERIFY2(m_bus.announceScreenReader(), "The session bus takes no screen reader status");
     }
 
     void startThenClose_data()
     {
         QTest::addColumn<bool>("accessibilityBus");
+        QTest::addColumn<bool>("alwaysOn");
         const int runs = qEnvironmentVariableIntValue("QUENDREL_START_RUNS") > 0
             ? qEnvironmentVariableIntValue("QUENDREL_START_RUNS")
-            : 8;
+            : 5;
         for (int run = 1; run <= runs; ++run) {
-            QTest::addRow("accessibility bus on, run %d", run) << true;
-            QTest::addRow("no accessibility bus, run %d", run) << false;
+            // The desktop's way: the program learns from the bus, while it starts, that a
+            // screen reader runs.
+            QTest::addRow("screen reader on, run %d", run) << true << false;
+            // Qt's own switch: the program speaks to the bus from its first moment.
+            QTest::addRow("accessibility always on, run %d", run) << true << true;
+            QTest::addRow("no accessibility bus, run %d", run) << false << false;
         }
     }
 
     void startThenClose()
     {
         QFETCH(bool, accessibilityBus);
+        QFETCH(bool, alwaysOn);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
         environment.remove(u"AT_SPI_BUS_ADDRESS"_s);
+        environment.remove(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s);
         if (accessibilityBus) {
             environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus.address());
-            // Qt then speaks to the accessibility bus whether or not a screen reader runs.
-            environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+            if (alwaysOn)
+                environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
         } else {
             environment.insert(u"NO_AT_BRIDGE"_s, u"1"_s);
         }
