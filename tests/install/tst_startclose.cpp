@@ -223,6 +223,23 @@ private:
     QDBusConnection m_bus;
 };
 
+// Where every thread of a program that stopped answering stands, for the report; empty where
+// gdb is not installed.
+QByteArray threadStacks(qint64 pid)
+{
+    QProcess gdb;
+    gdb.start(u"gdb"_s,
+        { u"-p"_s, QString::number(pid), u"-batch"_s, u"-nx"_s, u"-ex"_s,
+            u"thread apply all bt 30"_s });
+    if (!gdb.waitForFinished(60000)) {
+        gdb.kill();
+        gdb.waitForFinished();
+    }
+    const QByteArray stacks = gdb.readAllStandardOutput();
+    return stacks.isEmpty() ? QByteArray()
+                            : "\nThe program's threads when it was stopped:\n" + stacks;
+}
+
 } // namespace
 
 class TestStartClose : public QObject
@@ -297,6 +314,14 @@ private Q_SLOTS:
             if (!window)
                 wait(50);
         }
+        if (!window && program.state() == QProcess::Running) {
+            const QByteArray stacks = threadStacks(program.processId());
+            program.kill();
+            program.waitForFinished();
+            QFAIL(("No window within a minute; error output:\n" + program.readAllStandardError()
+                + stacks)
+                      .constData());
+        }
         const bool shown = window.has_value();
         // A screen reader finds the program soon after its window shows.
         const QDeadlineTimer registered(10000);
@@ -308,13 +333,15 @@ private Q_SLOTS:
             wait(int(QRandomGenerator::global()->bounded(1500)));
             m_display.askToClose(*window);
         }
+        QByteArray stacks;
         if (!program.waitForFinished(30000)) {
+            stacks = threadStacks(program.processId());
             program.kill();
             program.waitForFinished();
         }
         const QByteArray report = "exit status " + QByteArray::number(int(program.exitStatus()))
             + ", exit code " + QByteArray::number(program.exitCode()) + ", error output:\n"
-            + program.readAllStandardError();
+            + program.readAllStandardError() + stacks;
         QVERIFY2(shown, report.constData());
         // The reader reached the program's own nodes, not only the desktop's.
         if (accessibilityBus)
