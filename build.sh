@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tarnix Quendrel and runs it, its tests or its benchmark.
 #   ./build.sh run     build, then start the program
-#   ./build.sh test    build, then run every test headless through CTest; then the same again
-#                      built with the sanitizers, as `sanitize` does
+#   ./build.sh test    build, then run every test headless through CTest
 #   ./build.sh sanitize build with AddressSanitizer and UndefinedBehaviorSanitizer into
 #                      build-sanitize/, then run every test through CTest under them
 #   ./build.sh bench   build, then run the performance benchmark headless (options follow)
@@ -64,12 +63,13 @@ case "${1:-run}" in
 run)
     exec "$build_dir/src/main/quendrel"
     ;;
-test | sanitize)
-    if [[ $1 == test ]]; then
-        (cd "$build_dir" && ctest --output-on-failure --no-tests=error)
-    fi
-    # The second stage of `test`: every test again, built with AddressSanitizer and
-    # UndefinedBehaviorSanitizer (tests/sanitizers/ has their options and suppressions).
+test)
+    cd "$build_dir"
+    exec ctest --output-on-failure --no-tests=error
+    ;;
+sanitize)
+    # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+    # (tests/sanitizers/ has their options and suppressions).
     build build-sanitize -DBUILD_TESTING=ON -DQUENDREL_SANITIZE=ON
     cd build-sanitize
     exec ctest --output-on-failure --no-tests=error
