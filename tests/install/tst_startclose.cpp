@@ -289,6 +289,8 @@ private Q_SLOTS:
             if (alwaysOn)
                 environment.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
         } else {
+            // No session bus, and none started on request ("autolaunch" forks the program).
+            environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"disabled:"_s);
             environment.insert(u"NO_AT_BRIDGE"_s, u"1"_s);
         }
 

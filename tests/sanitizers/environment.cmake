@@ -12,3 +12,11 @@ set(ENV{ASAN_OPTIONS} "detect_leaks=1:$ENV{ASAN_OPTIONS}")
 set(ENV{LSAN_OPTIONS} "suppressions=${dir}/lsan.supp:$ENV{LSAN_OPTIONS}")
 set(ENV{UBSAN_OPTIONS}
     "suppressions=${dir}/ubsan.supp:print_stacktrace=1:halt_on_error=1:$ENV{UBSAN_OPTIONS}")
+
+# Without a session bus, libdbus "autolaunches" one: it forks the program to run dbus-launch.
+# A fork of a sanitized program with many threads can hang in the sanitizer's runtime before
+# it runs anything, and the program then waits for that child's answer for ever, before its
+# first window shows. Where no session bus is given, none is looked for.
+if(NOT DEFINED ENV{DBUS_SESSION_BUS_ADDRESS})
+    set(ENV{DBUS_SESSION_BUS_ADDRESS} "disabled:")
+endif()
