@@ -8,6 +8,7 @@
 #include "PreviewCompatibilityLayer.h"
 #include "PreviewSchemeHandler.h"
 #include "PreviewView.h"
+#include "ScrollbarColours.h"
 #include "ScrollbarCssStyles.h"
 #include "StyleDocument.h"
 
@@ -493,7 +494,7 @@ void tst_PreviewView::modernCode_withoutLayer_drawsAsClassicWithLayer()
     QVERIFY(loadPreview());
     // Wait for the layer's first frame: the face is no longer the engine's own bar.
     QTRY_VERIFY_WITH_TIMEOUT(
-        pixel(barLeft + 3, 3) == QColor::fromRgb(ModernScrollbarCode::rgbOf(face)), 10000);
+        pixel(barLeft + 3, 3) == QColor::fromRgb(ScrollbarColours::rgbOf(face)), 10000);
     const QImage classic
         = grab().copy(barLeft, 0, 16, viewHeight).convertToFormat(QImage::Format_RGB32);
 
