@@ -106,6 +106,7 @@ private Q_SLOTS:
     void derivedColors_data();
     void derivedColors();
     void derivedColors_matchTheSharedTable();
+    void barRules_layerAndExportDrawOneBar();
     void modernCode_withoutLayer_drawsAsClassicWithLayer_data();
     void modernCode_withoutLayer_drawsAsClassicWithLayer();
     void colorValues_data();
@@ -455,6 +456,38 @@ void tst_PreviewView::derivedColors_matchTheSharedTable()
     QCOMPARE(actual.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(actual[i], expected[i]);
+}
+
+// The preview's layer and the modern export write the bar's rules each in its own way (its own
+// custom properties, compact or indented, declarations in their own order) from the one
+// geometry table: apart from that, every rule is the same.
+void tst_PreviewView::barRules_layerAndExportDrawOneBar()
+{
+    QVERIFY(loadPreview());
+    const QString layerRules = evaluateInLayer(u"layer.barRules(['html', 'body'])"_s).toString();
+    const QString exported = ModernScrollbarCode::standard3D(clTeal);
+    const qsizetype from = exported.indexOf(u"html::-webkit-scrollbar,"_s);
+    const qsizetype to = exported.indexOf(u"/* Thumb and track colours in Firefox. */"_s);
+    QVERIFY(from > 0 && to > from);
+    // The layer's checker cells are the face and highlight properties of the export.
+    const auto normalised = [](QString text) {
+        text.replace(u"--quendrel-bar-track-odd"_s, u"--scrollbar-face"_s);
+        text.replace(u"--quendrel-bar-track-even"_s, u"--scrollbar-highlight"_s);
+        text.replace(u"--quendrel-bar-"_s, u"--scrollbar-"_s);
+        text.remove(QRegularExpression(u"\\s"_s));
+        QStringList rules;
+        for (const QString &rule : text.split(u'}', Qt::SkipEmptyParts)) {
+            const qsizetype open = rule.indexOf(u'{');
+            QStringList declarations = rule.mid(open + 1).split(u';', Qt::SkipEmptyParts);
+            declarations.sort();
+            rules << rule.left(open) + u"{"_s + declarations.join(u';');
+        }
+        return rules;
+    };
+    const QStringList ours = normalised(layerRules);
+    const QStringList theirs = normalised(exported.mid(from, to - from));
+    QVERIFY2(ours.size() > 10, qPrintable(layerRules));
+    QCOMPARE(ours, theirs);
 }
 
 // The modern export in this engine without the layer draws the same bar, pixel for pixel, as
