@@ -4,6 +4,7 @@
 #include "ModernScrollbarCode.h"
 
 #include <QFile>
+#include <QJSEngine>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,12 +19,17 @@ Q_DECLARE_METATYPE(ScrollbarPartColors)
 
 namespace {
 
-QJsonArray derivedColourCases()
+QJsonArray sharedCases(const QString &table)
 {
-    QFile file(QStringLiteral(QUENDREL_TEST_DATA "/derived-colours.json"));
+    QFile file(QStringLiteral(QUENDREL_TEST_DATA "/") + table);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object().value(u"cases"_s).toArray();
+}
+
+QJsonArray derivedColourCases()
+{
+    return sharedCases(u"derived-colours.json"_s);
 }
 
 WebRgb rgbText(const QJsonValue &value)
@@ -70,6 +76,8 @@ private Q_SLOTS:
     void blinker_readsItsFieldsAsTheClassicPageDoes();
     void blinker_writesNothingBelowTwoColours();
     void contrastAndFlash_followWcag();
+    void flashRule_matchesTheSharedTable_data();
+    void flashRule_matchesTheSharedTable();
     void designChecks_warnBelowThreeToOne_data();
     void designChecks_warnBelowThreeToOne();
     void designChecks_warnOfFlashes();
@@ -291,6 +299,39 @@ void tst_ModernCode::contrastAndFlash_followWcag()
     QVERIFY(!ScrollbarColours::flashes(0xC0C0C0, 0xC8C8C8));
     // Both light: the darker is above 0.8, no flash however far apart.
     QVERIFY(!ScrollbarColours::flashes(0xFFFFFF, 0xE8E8E8));
+}
+
+void tst_ModernCode::flashRule_matchesTheSharedTable_data()
+{
+    QTest::addColumn<WebRgb>("from");
+    QTest::addColumn<WebRgb>("to");
+    QTest::addColumn<bool>("flashes");
+    const QJsonArray cases = sharedCases(u"flash-cases.json"_s);
+    QVERIFY2(cases.size() >= 8, "the shared table tests/data/flash-cases.json is missing");
+    for (const QJsonValue &value : cases) {
+        const QJsonObject row = value.toObject();
+        QTest::newRow(qPrintable(row.value(u"why"_s).toString()))
+            << rgbText(row.value(u"from"_s)) << rgbText(row.value(u"to"_s))
+            << row.value(u"flashes"_s).toBool();
+    }
+}
+
+// The design checks and the exported scripts' flash limit (a JavaScript unit, run here by a
+// script engine of its own) judge every row alike.
+void tst_ModernCode::flashRule_matchesTheSharedTable()
+{
+    QFETCH(WebRgb, from);
+    QFETCH(WebRgb, to);
+    QFETCH(bool, flashes);
+    QCOMPARE(ScrollbarColours::flashes(from, to), flashes);
+
+    const QString unit = ModernEffectScripts::unit(u"modern/flash-limit"_s);
+    QVERIFY(!unit.isEmpty());
+    QJSEngine engine;
+    const QJSValue result = engine.evaluate(
+        u"(function () {\n"_s + unit + u"\nreturn flashes(%1, %2);\n})()"_s.arg(from).arg(to));
+    QVERIFY2(!result.isError(), qPrintable(result.toString()));
+    QCOMPARE(result.toBool(), flashes);
 }
 
 void tst_ModernCode::designChecks_warnBelowThreeToOne_data()
