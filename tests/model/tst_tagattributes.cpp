@@ -30,7 +30,7 @@ void tst_TagAttributes::attributes_readAsBrowsersDo_data()
     QTest::newRow("edge: '=' that starts a name is part of it") << u"<body =a=1>"_s << u"=a=1 |>"_s;
     QTest::newRow("robustness: quote never closed") << u"<body bgcolor=\"navy>"_s << u"|end"_s;
     QTest::newRow("robustness: text ends in a value") << u"<body bgcolor=navy"_s << u"|end"_s;
-    QTest::newRow("robustness: text ends after a name") << u"<body bgcolor"_s << u"bgcolor |end"_s;
+    QTest::newRow("robustness: text ends in a name") << u"<body bgcolor"_s << u"|end"_s;
 }
 
 void tst_TagAttributes::attributes_readAsBrowsersDo()
