@@ -1,10 +1,30 @@
 # cmake -DOUTPUT=<file> -DINPUTS=<file|file|...> -P JoinFiles.cmake
 # Writes the inputs into OUTPUT one after the other, a blank line between them; the file is
-# rewritten only when its text changed.
+# rewritten only when its text changed. A JSON input becomes a constant named after its file
+# (bar-geometry.json: const barGeometry = {...};), so that a table the program reads as well
+# has one home.
 string(REPLACE "|" ";" INPUTS "${INPUTS}")
 set(text "")
 foreach(input IN LISTS INPUTS)
     file(READ "${input}" part)
+    if(input MATCHES "\\.json$")
+        get_filename_component(name "${input}" NAME_WE)
+        string(REGEX MATCHALL "[^-]+" words "${name}")
+        set(constant "")
+        foreach(word IN LISTS words)
+            if(constant STREQUAL "")
+                set(constant "${word}")
+            else()
+                string(SUBSTRING "${word}" 0 1 first)
+                string(SUBSTRING "${word}" 1 -1 rest)
+                string(TOUPPER "${first}" first)
+                string(APPEND constant "${first}${rest}")
+            endif()
+        endforeach()
+        string(STRIP "${part}" part)
+        get_filename_component(file_name "${input}" NAME)
+        set(part "    // ${file_name}, which the program reads as well.\n    const ${constant} = ${part};\n")
+    endif()
     if(NOT text STREQUAL "")
         string(APPEND text "\n")
     endif()

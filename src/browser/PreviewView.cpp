@@ -8,6 +8,7 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,34 +23,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Applied in a world of its own, invisible to the page's scripts. It changes the page only
-// when the page shows, in full, the document the update starts from, and only in the pieces
-// given: every style element's text and the body's colour attributes. The compatibility layer
-// sees the style text change and redraws before the next frame.
-const QString updateScript = uR"((function (u) {
-    if (document.readyState !== 'complete' || !document.body)
-        return false;
-    const styles = document.getElementsByTagName('style');
-    if (styles.length !== u.styles.length)
-        return false;
-    for (let i = 0; i < styles.length; ++i) {
-        if (styles[i].textContent !== u.shownStyles[i])
-            return false;
-    }
-    for (const [name, value] of u.shownBody) {
-        if (document.body.getAttribute(name) !== value)
-            return false;
-    }
-    for (let i = 0; i < styles.length; ++i) {
-        if (styles[i].textContent !== u.styles[i])
-            styles[i].textContent = u.styles[i];
-    }
-    for (const [name, value] of u.body) {
-        if (document.body.getAttribute(name) !== value)
-            document.body.setAttribute(name, value);
-    }
-    return true;
-})(%1))"_s;
+// The in-place update: a function of the update's pieces, applied in a world of its own,
+// invisible to the page's scripts (resources/web/preview/update-in-place.js).
+const QString &updateScript()
+{
+    static const QString script = [] {
+        QFile file(u":/web/preview/update-in-place.js"_s);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("the preview's update script is missing from the program's resources");
+        return QString::fromUtf8(file.readAll());
+    }();
+    return script;
+}
 
 QJsonArray attributes(const QList<std::pair<QString, QString>> &list)
 {
@@ -176,8 +161,8 @@ bool PreviewView::updateInPlace(const QString &filePath, const PreviewUpdate &up
         { u"body"_s, attributes(update.bodyColors) },
         { u"shownStyles"_s, QJsonArray::fromStringList(update.shownStyleTexts) },
         { u"shownBody"_s, attributes(update.shownBodyColors) } };
-    const QString script
-        = updateScript.arg(QString::fromUtf8(QJsonDocument(pieces).toJson(QJsonDocument::Compact)));
+    const QString script = u"("_s + updateScript() + u")("_s
+        + QString::fromUtf8(QJsonDocument(pieces).toJson(QJsonDocument::Compact)) + u")"_s;
 
     ++m_inPlaceUpdateCount;
     const int navigation = m_navigationCount;

@@ -17,12 +17,12 @@ QString ratioText(double ratio)
 QStringList DesignChecks::contrastWarnings(const ScrollbarPartColors &colors)
 {
     QStringList warnings;
-    const double thumb = ModernScrollbarCode::contrastRatio(colors.face, colors.trackTone());
+    const double thumb = ScrollbarColours::contrastRatio(colors.face, colors.trackTone());
     if (thumb < minimumContrast) {
         warnings << u"Thumb against track: contrast %1, below 3:1. Visitors may not find the "
                     u"thumb (WCAG 1.4.11)."_s.arg(ratioText(thumb));
     }
-    const double arrow = ModernScrollbarCode::contrastRatio(colors.arrow, colors.face);
+    const double arrow = ScrollbarColours::contrastRatio(colors.arrow, colors.face);
     if (arrow < minimumContrast) {
         warnings << u"Arrows against button face: contrast %1, below 3:1. Visitors may not see "
                     u"the arrows (WCAG 1.4.11)."_s.arg(ratioText(arrow));
@@ -30,45 +30,45 @@ QStringList DesignChecks::contrastWarnings(const ScrollbarPartColors &colors)
     return warnings;
 }
 
-QStringList DesignChecks::blinkerWarnings(const ModernScrollbarCode::BlinkerSettings &settings)
+QStringList DesignChecks::blinkerWarnings(const BlinkerSettings &settings)
 {
     QStringList warnings;
     const int interval = settings.requestedInterval;
     const qsizetype count = settings.colors.size();
-    if (interval >= ModernScrollbarCode::flashGap || count < 2)
+    if (interval >= ScrollbarColours::flashGap || count < 2)
         return warnings;
     for (qsizetype k = 0; k < count; ++k) {
         const qsizetype next = (k + 1) % count;
-        if (ModernScrollbarCode::flashes(settings.colors[k], settings.colors[next])) {
+        if (ScrollbarColours::flashes(settings.colors[k], settings.colors[next])) {
             warnings << u"Colours %1 and %2 flash: every %3 ms is more than three flashes a "
                         u"second (WCAG 2.3.1), which can trigger seizures. The modern code "
                         u"slows such changes to three a second; use an interval of %4 ms or "
                         u"more, or closer colours."_s.arg(k + 1)
                             .arg(next + 1)
                             .arg(interval)
-                            .arg(ModernScrollbarCode::flashGap);
+                            .arg(ScrollbarColours::flashGap);
             break;
         }
     }
     return warnings;
 }
 
-QStringList DesignChecks::faderWarnings(const ModernScrollbarCode::FaderSettings &settings)
+QStringList DesignChecks::faderWarnings(const FaderSettings &settings)
 {
     QStringList warnings;
-    if (settings.delay >= ModernScrollbarCode::flashGap)
+    if (settings.delay >= ScrollbarColours::flashGap)
         return warnings;
     const auto colour = [](qint64 value) { return WebRgb(value % 0x1000000); };
     const qint64 start = settings.start;
     // One step, and the jump back from the end of the range to the start.
-    bool stepFlashes = ModernScrollbarCode::flashes(colour(start), colour(start + settings.step));
+    bool stepFlashes = ScrollbarColours::flashes(colour(start), colour(start + settings.step));
     qint64 last = start;
     if (settings.step > 0)
         last = start + (settings.range / settings.step) * settings.step;
     const qint64 ticksPerRound = settings.step > 0 ? settings.range / settings.step + 1 : 0;
     const bool wrapFlashes = ticksPerRound > 0
-        && ticksPerRound * std::max<qint64>(settings.delay, 1) < ModernScrollbarCode::flashGap
-        && ModernScrollbarCode::flashes(colour(last), colour(start));
+        && ticksPerRound * std::max<qint64>(settings.delay, 1) < ScrollbarColours::flashGap
+        && ScrollbarColours::flashes(colour(last), colour(start));
     if (stepFlashes || wrapFlashes) {
         warnings << u"The Fader's colour jumps far enough to flash more than three times a "
                     u"second (WCAG 2.3.1). The modern code holds such jumps to three a second; a "

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModernScrollbarCode.h"
+#include "EffectSettings.h"
 
 #include <QStringList>
 
@@ -14,8 +14,8 @@ public:
 
     static QStringList contrastWarnings(const ScrollbarPartColors &colors);
     // The classic Blinker as written: its interval and its colours shown one after the other.
-    static QStringList blinkerWarnings(const ModernScrollbarCode::BlinkerSettings &settings);
-    static QStringList faderWarnings(const ModernScrollbarCode::FaderSettings &settings);
+    static QStringList blinkerWarnings(const BlinkerSettings &settings);
+    static QStringList faderWarnings(const FaderSettings &settings);
     // Every script effect runs until the visitor leaves the page.
     static QString endlessMotionWarning();
 };

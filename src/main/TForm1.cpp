@@ -8,6 +8,7 @@
 #include "ModernScrollbarCode.h"
 #include "PreviewView.h"
 #include "QtColors.h"
+#include "ScrollbarColours.h"
 #include "ScrollbarCssStyles.h"
 #include "TarnixLogo.h"
 #include "TJvAppearingLabel.h"
@@ -485,17 +486,17 @@ QStringList TForm1::designWarnings()
     }
     switch (*m_lastCodeGenerator) {
     case Generator::Standard3D:
-        return DesignChecks::contrastWarnings(ModernScrollbarCode::standard3DColors(c.at(0)));
+        return DesignChecks::contrastWarnings(ScrollbarColours::standard3DColors(c.at(0)));
     case Generator::FlatStyle:
         return DesignChecks::contrastWarnings(
-            ModernScrollbarCode::flatStyleColors(c.at(0), c.at(1), c.at(2), c.at(3)));
+            ScrollbarColours::flatStyleColors(c.at(0), c.at(1), c.at(2), c.at(3)));
     case Generator::Advanced3D:
-        return DesignChecks::contrastWarnings(ModernScrollbarCode::advanced3DColors(
+        return DesignChecks::contrastWarnings(ScrollbarColours::advanced3DColors(
             c.at(0), c.at(1), c.at(2), c.at(3), c.at(4), c.at(5), c.at(6)));
     case Generator::Fader: {
-        const auto settings = ModernScrollbarCode::faderSettings(
-            m_faderPage->fieldText(FaderField::Delay), m_faderPage->fieldText(FaderField::Start),
-            m_faderPage->fieldText(FaderField::Range), m_faderPage->fieldText(FaderField::Step));
+        const auto settings = FaderSettings::read(m_faderPage->fieldText(FaderField::Delay),
+            m_faderPage->fieldText(FaderField::Start), m_faderPage->fieldText(FaderField::Range),
+            m_faderPage->fieldText(FaderField::Step));
         if (!settings)
             return {};
         QStringList warnings = DesignChecks::faderWarnings(*settings);
@@ -503,12 +504,12 @@ QStringList TForm1::designWarnings()
         return warnings;
     }
     case Generator::Blinker: {
-        const auto settings = ModernScrollbarCode::blinkerSettings(
+        const auto settings = BlinkerSettings::read(
             m_blinkerPage->countText(), m_blinkerPage->intervalText(), blinkerColors());
         if (!settings)
             return {};
         QStringList warnings = DesignChecks::contrastWarnings(
-            ModernScrollbarCode::derivedColors(settings->colors.first()));
+            ScrollbarColours::derivedColors(settings->colors.first()));
         warnings << DesignChecks::blinkerWarnings(*settings);
         warnings << DesignChecks::endlessMotionWarning();
         return warnings;

@@ -1,5 +1,7 @@
 #include "PageEncoding.h"
 
+#include "TagAttributes.h"
+
 #include <algorithm>
 #include <array>
 #include <QList>
@@ -41,12 +43,12 @@ int windows1252Byte(char16_t c)
 
 bool isSpace(char16_t c)
 {
-    return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
+    return TagAttributes::isSpace(c);
 }
 
 char16_t lower(char16_t c)
 {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
+    return TagAttributes::lower(c);
 }
 
 bool isAsciiLetter(char16_t c)
@@ -86,7 +88,7 @@ public:
                 while (m_pos < m_text.size() && !isSpace(m_text[m_pos].unicode())
                     && m_text[m_pos] != u'>')
                     ++m_pos;
-                while (nextAttribute()) { }
+                attributes();
                 ++m_pos;
             } else if (at(u"<!") || at(u"</") || at(u"<?")) {
                 const qsizetype end = m_text.indexOf(u'>', m_pos);
@@ -101,90 +103,20 @@ public:
     }
 
 private:
-    struct Attribute
-    {
-        QString name;
-        qsizetype valueStart = -1;
-        qsizetype valueEnd = -1;
-
-        QStringView value(QStringView text) const
-        {
-            return valueStart < 0 ? QStringView() : text.sliced(valueStart, valueEnd - valueStart);
-        }
-    };
-
     bool at(QStringView what) const
     {
         return m_text.sliced(m_pos).startsWith(what, Qt::CaseInsensitive);
     }
 
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    char16_t current() const { return m_text[m_pos].unicode(); }
-
-    void markValue(Attribute &attribute) const
+    // Steps over the attributes of the tag at m_pos, leaving m_pos at its '>' (or the end).
+    QList<TagAttributes::Attribute> attributes()
     {
-        if (attribute.valueStart < 0)
-            attribute.valueStart = m_pos;
-        attribute.valueEnd = m_pos + 1;
-    }
-
-    std::optional<Attribute> nextAttribute()
-    {
-        while (!atEnd() && (isSpace(current()) || current() == u'/'))
-            ++m_pos;
-        if (atEnd() || current() == u'>')
-            return std::nullopt;
-
-        Attribute attribute;
-        for (;; ++m_pos) {
-            if (atEnd())
-                return std::nullopt;
-            const char16_t c = current();
-            if (c == u'=' && !attribute.name.isEmpty()) {
-                ++m_pos;
-                return value(std::move(attribute));
-            }
-            if (isSpace(c))
-                break;
-            if (c == u'/' || c == u'>')
-                return attribute;
-            attribute.name += QChar(lower(c));
-        }
-        while (!atEnd() && isSpace(current()))
-            ++m_pos;
-        if (atEnd() || current() != u'=')
-            return attribute;
-        ++m_pos;
-        return value(std::move(attribute));
-    }
-
-    std::optional<Attribute> value(Attribute attribute)
-    {
-        while (!atEnd() && isSpace(current()))
-            ++m_pos;
-        if (atEnd())
-            return std::nullopt;
-        const char16_t quote = current();
-        if (quote == u'"' || quote == u'\'') {
-            for (++m_pos; !atEnd(); ++m_pos) {
-                if (current() == quote) {
-                    ++m_pos;
-                    if (attribute.valueStart < 0)
-                        attribute.valueStart = attribute.valueEnd = m_pos - 1;
-                    return attribute;
-                }
-                markValue(attribute);
-            }
-            return std::nullopt;
-        }
-        if (quote == u'>')
-            return attribute;
-        for (; !atEnd(); ++m_pos) {
-            if (isSpace(current()) || current() == u'>')
-                return attribute;
-            markValue(attribute);
-        }
-        return std::nullopt;
+        QList<TagAttributes::Attribute> list;
+        TagAttributes scanner(m_text, m_pos);
+        while (std::optional<TagAttributes::Attribute> attribute = scanner.next())
+            list.append(std::move(*attribute));
+        m_pos = scanner.position();
+        return list;
     }
 
     // Reads the attributes of a <meta> tag; a declaration if they make one.
@@ -194,19 +126,19 @@ private:
         bool gotPragma = false;
         std::optional<bool> needPragma;
         Declaration declaration;
-        while (const std::optional<Attribute> attribute = nextAttribute()) {
-            if (names.contains(attribute->name))
+        for (const TagAttributes::Attribute &attribute : attributes()) {
+            if (names.contains(attribute.name))
                 continue;
-            names.append(attribute->name);
-            const QStringView value = attribute->value(m_text);
-            if (attribute->name == u"http-equiv") {
+            names.append(attribute.name);
+            const QStringView value = attribute.value(m_text);
+            if (attribute.name == u"http-equiv") {
                 gotPragma = gotPragma || value.compare(u"content-type", Qt::CaseInsensitive) == 0;
-            } else if (attribute->name == u"content" && !declaration.found()) {
-                declaration = charsetInContent(value, attribute->valueStart);
+            } else if (attribute.name == u"content" && !declaration.found()) {
+                declaration = charsetInContent(value, attribute.valueStart);
                 if (declaration.found())
                     needPragma = true;
-            } else if (attribute->name == u"charset" && !declaration.found()) {
-                declaration = label(attribute->valueStart, attribute->valueEnd);
+            } else if (attribute.name == u"charset" && !declaration.found()) {
+                declaration = label(attribute.valueStart, attribute.valueEnd);
                 needPragma = false;
             }
         }

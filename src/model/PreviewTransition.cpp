@@ -1,5 +1,7 @@
 #include "PreviewTransition.h"
 
+#include "TagAttributes.h"
+
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -20,11 +22,6 @@ const QRegularExpression &refusedMarkup()
         uR"(<!--|<\s*(script|textarea|title|xmp|noscript|noembed|noframes|iframe|frame|frameset|object|embed|applet|plaintext|template|svg|math|meta|base|link)(?=[\s/>])|\son[a-z]+\s*=|javascript:)"_s,
         QRegularExpression::CaseInsensitiveOption);
     return expression;
-}
-
-bool isSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
 // The text as the page's parser passes it on: CR LF and lone CR become LF.
@@ -101,55 +98,22 @@ bool cutBodyColors(PreviewPieces &pieces)
         qsizetype end;
     };
     QList<Value> values;
-    qsizetype i = tag.capturedEnd();
-    const qsizetype size = frame.size();
-    for (;;) {
-        while (i < size && (isSpace(frame.at(i)) || frame.at(i) == u'/'))
-            ++i;
-        if (i >= size)
-            return false;
-        if (frame.at(i) == u'>')
-            break;
-        const qsizetype nameStart = i;
-        while (i < size && !isSpace(frame.at(i)) && frame.at(i) != u'/' && frame.at(i) != u'>'
-            && (frame.at(i) != u'=' || i == nameStart))
-            ++i;
-        const QString name = frame.mid(nameStart, i - nameStart).toLower();
-        qsizetype after = i;
-        while (after < size && isSpace(frame.at(after)))
-            ++after;
-        if (after >= size || frame.at(after) != u'=')
-            continue; // no value
-        i = after + 1;
-        while (i < size && isSpace(frame.at(i)))
-            ++i;
-        if (i >= size)
-            return false;
-        qsizetype valueStart = i;
-        qsizetype valueEnd;
-        if (frame.at(i) == u'"' || frame.at(i) == u'\'') {
-            valueStart = i + 1;
-            valueEnd = frame.indexOf(frame.at(i), valueStart);
-            if (valueEnd < 0)
-                return false;
-            i = valueEnd + 1;
-        } else {
-            while (i < size && !isSpace(frame.at(i)) && frame.at(i) != u'>')
-                ++i;
-            valueEnd = i;
-        }
-        if (!colorAttributes.contains(name))
+    TagAttributes scanner(frame, tag.capturedEnd());
+    while (const std::optional<TagAttributes::Attribute> attribute = scanner.next()) {
+        if (!attribute->hasValue() || !colorAttributes.contains(attribute->name))
             continue;
-        const QString value = frame.mid(valueStart, valueEnd - valueStart);
+        const QString value = attribute->value(frame).toString();
         if (value.contains(u'&'))
             return false;
         for (const auto &known : std::as_const(pieces.bodyColors)) {
-            if (known.first == name)
+            if (known.first == attribute->name)
                 return false; // the parser keeps only the first
         }
-        pieces.bodyColors.append({ name, parsedLineBreaks(value) });
-        values.append({ valueStart, valueEnd });
+        pieces.bodyColors.append({ attribute->name, parsedLineBreaks(value) });
+        values.append({ attribute->valueStart, attribute->valueEnd });
     }
+    if (scanner.atEnd())
+        return false; // the tag never ends
     for (auto it = values.crbegin(); it != values.crend(); ++it)
         pieces.frame.replace(it->start, it->end - it->start, pieceMark);
     return true;

@@ -8,6 +8,7 @@
 #include "PreviewCompatibilityLayer.h"
 #include "PreviewSchemeHandler.h"
 #include "PreviewView.h"
+#include "ScrollbarColours.h"
 #include "ScrollbarCssStyles.h"
 #include "StyleDocument.h"
 
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void derivedColors_data();
     void derivedColors();
     void derivedColors_matchTheSharedTable();
+    void barRules_layerAndExportDrawOneBar();
     void modernCode_withoutLayer_drawsAsClassicWithLayer_data();
     void modernCode_withoutLayer_drawsAsClassicWithLayer();
     void colorValues_data();
@@ -456,6 +458,38 @@ void tst_PreviewView::derivedColors_matchTheSharedTable()
         QCOMPARE(actual[i], expected[i]);
 }
 
+// The preview's layer and the modern export write the bar's rules each in its own way (its own
+// custom properties, compact or indented, declarations in their own order) from the one
+// geometry table: apart from that, every rule is the same.
+void tst_PreviewView::barRules_layerAndExportDrawOneBar()
+{
+    QVERIFY(loadPreview());
+    const QString layerRules = evaluateInLayer(u"layer.barRules(['html', 'body'])"_s).toString();
+    const QString exported = ModernScrollbarCode::standard3D(clTeal);
+    const qsizetype from = exported.indexOf(u"html::-webkit-scrollbar,"_s);
+    const qsizetype to = exported.indexOf(u"/* Thumb and track colours in Firefox. */"_s);
+    QVERIFY(from > 0 && to > from);
+    // The layer's checker cells are the face and highlight properties of the export.
+    const auto normalised = [](QString text) {
+        text.replace(u"--quendrel-bar-track-odd"_s, u"--scrollbar-face"_s);
+        text.replace(u"--quendrel-bar-track-even"_s, u"--scrollbar-highlight"_s);
+        text.replace(u"--quendrel-bar-"_s, u"--scrollbar-"_s);
+        text.remove(QRegularExpression(u"\\s"_s));
+        QStringList rules;
+        for (const QString &rule : text.split(u'}', Qt::SkipEmptyParts)) {
+            const qsizetype open = rule.indexOf(u'{');
+            QStringList declarations = rule.mid(open + 1).split(u';', Qt::SkipEmptyParts);
+            declarations.sort();
+            rules << rule.left(open) + u"{"_s + declarations.join(u';');
+        }
+        return rules;
+    };
+    const QStringList ours = normalised(layerRules);
+    const QStringList theirs = normalised(exported.mid(from, to - from));
+    QVERIFY2(ours.size() > 10, qPrintable(layerRules));
+    QCOMPARE(ours, theirs);
+}
+
 // The modern export in this engine without the layer draws the same bar, pixel for pixel, as
 // the classic code with the layer.
 void tst_PreviewView::modernCode_withoutLayer_drawsAsClassicWithLayer_data()
@@ -493,7 +527,7 @@ void tst_PreviewView::modernCode_withoutLayer_drawsAsClassicWithLayer()
     QVERIFY(loadPreview());
     // Wait for the layer's first frame: the face is no longer the engine's own bar.
     QTRY_VERIFY_WITH_TIMEOUT(
-        pixel(barLeft + 3, 3) == QColor::fromRgb(ModernScrollbarCode::rgbOf(face)), 10000);
+        pixel(barLeft + 3, 3) == QColor::fromRgb(ScrollbarColours::rgbOf(face)), 10000);
     const QImage classic
         = grab().copy(barLeft, 0, 16, viewHeight).convertToFormat(QImage::Format_RGB32);
 

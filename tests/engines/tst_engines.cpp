@@ -2,6 +2,7 @@
 // started once, headless, on one page that holds every case in a frame of its own.
 #include "ClassicBarProbes.h"
 #include "ModernScrollbarCode.h"
+#include "ScrollbarColours.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ QByteArray page(const Case &c)
 
 QString hex(WebRgb rgb)
 {
-    return ModernScrollbarCode::hexText(rgb);
+    return ScrollbarColours::hexText(rgb);
 }
 
 WebRgb at(const QImage &image, int x, int y)
@@ -123,35 +124,34 @@ void tst_Engines::addCases()
               m_cases << Case { name + u" (quirks)"_s, code, Mode::Quirks, colors };
           };
     both(u"standard 3D: page default gray"_s, ModernScrollbarCode::standard3D(clGray),
-        ModernScrollbarCode::standard3DColors(clGray));
+        ScrollbarColours::standard3DColors(clGray));
     both(u"standard 3D: red"_s, ModernScrollbarCode::standard3D(clRed),
-        ModernScrollbarCode::standard3DColors(clRed));
+        ScrollbarColours::standard3DColors(clRed));
     both(u"standard 3D: black"_s, ModernScrollbarCode::standard3D(clBlack),
-        ModernScrollbarCode::standard3DColors(clBlack));
+        ScrollbarColours::standard3DColors(clBlack));
     both(u"standard 3D: system colour"_s, ModernScrollbarCode::standard3D(systemColor(5)),
-        ModernScrollbarCode::standard3DColors(systemColor(5)));
+        ScrollbarColours::standard3DColors(systemColor(5)));
     both(u"flat style: page defaults"_s,
         ModernScrollbarCode::flatStyle(clRed, clSilver, clWhite, clWhite),
-        ModernScrollbarCode::flatStyleColors(clRed, clSilver, clWhite, clWhite));
+        ScrollbarColours::flatStyleColors(clRed, clSilver, clWhite, clWhite));
     both(u"flat style: navy, yellow, aqua, lime"_s,
         ModernScrollbarCode::flatStyle(clNavy, clYellow, clAqua, clLime),
-        ModernScrollbarCode::flatStyleColors(clNavy, clYellow, clAqua, clLime));
+        ScrollbarColours::flatStyleColors(clNavy, clYellow, clAqua, clLime));
     both(u"advanced 3D: page defaults"_s,
         ModernScrollbarCode::advanced3D(
             clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen),
-        ModernScrollbarCode::advanced3DColors(
+        ScrollbarColours::advanced3DColors(
             clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen));
     both(u"advanced 3D: seven other colours"_s,
         ModernScrollbarCode::advanced3D(
             clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon),
-        ModernScrollbarCode::advanced3DColors(
+        ScrollbarColours::advanced3DColors(
             clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon));
 
     both(u"standard 3D: clNone, written as the classic code does"_s,
-        ModernScrollbarCode::standard3D(clNone), ModernScrollbarCode::standard3DColors(clNone));
+        ModernScrollbarCode::standard3D(clNone), ScrollbarColours::standard3DColors(clNone));
     both(u"standard 3D: clDefault, written as the classic code does"_s,
-        ModernScrollbarCode::standard3D(clDefault),
-        ModernScrollbarCode::standard3DColors(clDefault));
+        ModernScrollbarCode::standard3D(clDefault), ScrollbarColours::standard3DColors(clDefault));
 
     std::array<TColor, 12> blinker;
     blinker.fill(clSilver);
@@ -160,26 +160,26 @@ void tst_Engines::addCases()
     // Ticks at 0 (red) and 1000 ms (blue); the screenshot comes between 1000 and 2000 ms.
     m_cases << Case { u"blinker: red, blue, 1000 ms"_s,
         ModernScrollbarCode::blinker(u"2"_s, u"1000"_s, blinker), Mode::Quirks,
-        ModernScrollbarCode::derivedColors(0x0000FF) };
+        ScrollbarColours::derivedColors(0x0000FF) };
     // 41 ticks a round, as the classic script counts: all twelve slots (the hidden ones
     // silver), then ticks that change nothing; at the screenshot it keeps slot 12's silver.
     m_cases << Case { u"blinker: count 40, every 50 ms"_s,
         ModernScrollbarCode::blinker(u"40"_s, u"50"_s, blinker), Mode::Quirks,
-        ModernScrollbarCode::derivedColors(0xC0C0C0) };
+        ScrollbarColours::derivedColors(0xC0C0C0) };
     // Emptied fields: count 2, the minimum interval, raised to 334 ms as black and white flash.
     std::array<TColor, 12> flashing = blinker;
     flashing[0] = clBlack;
     flashing[1] = clWhite;
     m_cases << Case { u"blinker: emptied fields, black and white"_s,
         ModernScrollbarCode::blinker(QString(), QString(), flashing), Mode::Quirks,
-        ModernScrollbarCode::derivedColors(0x000000) };
+        ScrollbarColours::derivedColors(0x000000) };
     m_cases << Case { u"fader: all fields 0"_s,
         ModernScrollbarCode::fader(u"0"_s, u"0"_s, u"0"_s, u"0"_s), Mode::Standards,
-        ModernScrollbarCode::derivedColors(0x000000) };
+        ScrollbarColours::derivedColors(0x000000) };
     // Steps of 0x10 every 100 ms from 0x800000.
     m_cases << Case { u"fader: 100 ms steps of 16"_s,
         ModernScrollbarCode::fader(u"100"_s, u"8388608"_s, u"100000"_s, u"16"_s), Mode::Quirks,
-        ModernScrollbarCode::derivedColors(0x800000) };
+        ScrollbarColours::derivedColors(0x800000) };
 }
 
 int tst_Engines::indexOf(const QString &name) const
@@ -377,7 +377,7 @@ void tst_Engines::chromium_stepsTheScripts()
     const qint64 steps = (qint64(face) - 0x800000) / 16;
     QVERIFY2(face >= 0x800000 && (face - 0x800000) % 16 == 0 && steps >= 2 && steps <= 20,
         qPrintable(hex(face)));
-    mismatch = barMismatch(m_chromium, frame, ModernScrollbarCode::derivedColors(face));
+    mismatch = barMismatch(m_chromium, frame, ScrollbarColours::derivedColors(face));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
     // Odd settings give running code: the long round keeps its last colour, the fields at
@@ -393,8 +393,7 @@ void tst_Engines::chromium_stepsTheScripts()
     const WebRgb emptiedFace
         = at(m_chromium, emptiedFrame.right() + 1 - bar + 3, emptiedFrame.top() + 3);
     QVERIFY2(emptiedFace == 0x000000 || emptiedFace == 0xFFFFFF, qPrintable(hex(emptiedFace)));
-    mismatch
-        = barMismatch(m_chromium, emptiedFrame, ModernScrollbarCode::derivedColors(emptiedFace));
+    mismatch = barMismatch(m_chromium, emptiedFrame, ScrollbarColours::derivedColors(emptiedFace));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
@@ -407,7 +406,7 @@ void tst_Engines::chromium_reducedMotion_showsTheFirstColour()
         QVERIFY(index >= 0);
         const WebRgb first = name.startsWith(u"blinker"_s) ? 0xFF0000 : 0x800000;
         const QString mismatch
-            = barMismatch(m_stillChromium, cell(index), ModernScrollbarCode::derivedColors(first));
+            = barMismatch(m_stillChromium, cell(index), ScrollbarColours::derivedColors(first));
         QVERIFY2(mismatch.isEmpty(), qPrintable(name + u": "_s + mismatch));
     }
     // The style sheets are the same for everyone.
@@ -474,7 +473,7 @@ void tst_Engines::firefox_runsTheScripts()
         const int x = frame.right() + 1 - bar / 2;
         bool found = false;
         for (const WebRgb base : effect.bases) {
-            const ScrollbarPartColors colors = ModernScrollbarCode::derivedColors(base);
+            const ScrollbarPartColors colors = ScrollbarColours::derivedColors(base);
             int thumb = 0;
             int track = 0;
             for (int y = frame.top() + 1; y < frame.bottom(); ++y) {

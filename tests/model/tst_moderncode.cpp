@@ -1,8 +1,10 @@
 #include "BlinkerEffect.h"
 #include "DesignChecks.h"
+#include "ModernEffectScripts.h"
 #include "ModernScrollbarCode.h"
 
 #include <QFile>
+#include <QJSEngine>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,12 +19,17 @@ Q_DECLARE_METATYPE(ScrollbarPartColors)
 
 namespace {
 
-QJsonArray derivedColourCases()
+QJsonArray sharedCases(const QString &table)
 {
-    QFile file(QStringLiteral(QUENDREL_TEST_DATA "/derived-colours.json"));
+    QFile file(QStringLiteral(QUENDREL_TEST_DATA "/") + table);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object().value(u"cases"_s).toArray();
+}
+
+QJsonArray derivedColourCases()
+{
+    return sharedCases(u"derived-colours.json"_s);
 }
 
 WebRgb rgbText(const QJsonValue &value)
@@ -69,6 +76,8 @@ private Q_SLOTS:
     void blinker_readsItsFieldsAsTheClassicPageDoes();
     void blinker_writesNothingBelowTwoColours();
     void contrastAndFlash_followWcag();
+    void flashRule_matchesTheSharedTable_data();
+    void flashRule_matchesTheSharedTable();
     void designChecks_warnBelowThreeToOne_data();
     void designChecks_warnBelowThreeToOne();
     void designChecks_warnOfFlashes();
@@ -89,8 +98,8 @@ void tst_ModernCode::derivedColors_matchTheSharedTable()
 {
     QFETCH(QJsonObject, row);
     const WebRgb base = rgbText(row.value(u"base"_s));
-    const ScrollbarPartColors derived = ModernScrollbarCode::derivedColors(base);
-    const auto text = [](WebRgb rgb) { return ModernScrollbarCode::hexText(rgb).mid(1); };
+    const ScrollbarPartColors derived = ScrollbarColours::derivedColors(base);
+    const auto text = [](WebRgb rgb) { return ScrollbarColours::hexText(rgb).mid(1); };
     QCOMPARE(text(derived.face), row.value(u"base"_s).toString());
     QCOMPARE(text(derived.light3d), row.value(u"3dlight"_s).toString());
     QCOMPARE(text(derived.highlight), row.value(u"highlight"_s).toString());
@@ -113,10 +122,9 @@ void tst_ModernCode::cssModes_writeThePartColours_data()
         << ModernScrollbarCode::standard3D(clBlack)
         << ScrollbarPartColors { 0x000000, 0x404040, 0xBFBFBF, 0x000000, 0x000000, 0xFFFFFF, {} };
     QTest::newRow("robustness: clNone converts as the classic code does (white)")
-        << ModernScrollbarCode::standard3D(clNone) << ModernScrollbarCode::derivedColors(0xFFFFFF);
+        << ModernScrollbarCode::standard3D(clNone) << ScrollbarColours::derivedColors(0xFFFFFF);
     QTest::newRow("robustness: clDefault converts as the classic code does (black)")
-        << ModernScrollbarCode::standard3D(clDefault)
-        << ModernScrollbarCode::derivedColors(0x000000);
+        << ModernScrollbarCode::standard3D(clDefault) << ScrollbarColours::derivedColors(0x000000);
     QTest::newRow("flat style: page defaults")
         << ModernScrollbarCode::flatStyle(clRed, clSilver, clWhite, clWhite)
         << ScrollbarPartColors { 0xFF0000, 0xFF0000, 0xFFFFFF, 0xFFFFFF, 0xFF0000, 0xFFFFFF,
@@ -129,7 +137,7 @@ void tst_ModernCode::cssModes_writeThePartColours_data()
     QTest::newRow("advanced 3D: a system colour is the palette's colour")
         << ModernScrollbarCode::advanced3D(
                systemColor(15), clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen)
-        << ScrollbarPartColors { ModernScrollbarCode::rgbOf(systemColor(15)), 0x000000, 0xC0DCC0,
+        << ScrollbarPartColors { ScrollbarColours::rgbOf(systemColor(15)), 0x000000, 0xC0DCC0,
                0x00FFFF, 0x008000, 0xFF0000, 0x808080 };
 }
 
@@ -192,8 +200,8 @@ void tst_ModernCode::scripts_areModernAndSelfContained()
     QVERIFY(code.contains(u"prefers-reduced-motion: reduce"_s));
     QVERIFY(code.contains(u"DOMContentLoaded"_s));
     // The derivation is the preview layer's own unit, not a copy.
-    QVERIFY(code.contains(ModernScrollbarCode::scriptUnit(u"layer/derive-colours"_s)));
-    QVERIFY(!ModernScrollbarCode::scriptUnit(u"layer/derive-colours"_s).isEmpty());
+    QVERIFY(code.contains(ModernEffectScripts::unit(u"layer/derive-colours"_s)));
+    QVERIFY(!ModernEffectScripts::unit(u"layer/derive-colours"_s).isEmpty());
 }
 
 void tst_ModernCode::fader_writesNothingWhereTheClassicCodeIsMissing_data()
@@ -262,7 +270,7 @@ void tst_ModernCode::blinker_readsItsFieldsAsTheClassicPageDoes()
     QFETCH(int, expectedColours);
     QFETCH(int, expectedInterval);
 
-    const auto settings = ModernScrollbarCode::blinkerSettings(count, interval, colors);
+    const auto settings = BlinkerSettings::read(count, interval, colors);
     QVERIFY(settings);
     QCOMPARE(settings->count, expectedCount);
     QCOMPARE(settings->colors.size(), expectedColours);
@@ -270,7 +278,7 @@ void tst_ModernCode::blinker_readsItsFieldsAsTheClassicPageDoes()
     const QString code = ModernScrollbarCode::blinker(count, interval, colors);
     QVERIFY(code.contains(
         u"const count = %1, interval = %2;"_s.arg(expectedCount).arg(expectedInterval)));
-    QCOMPARE(rootValue(code, u"face"_s), qint64(ModernScrollbarCode::rgbOf(colors[0])));
+    QCOMPARE(rootValue(code, u"face"_s), qint64(ScrollbarColours::rgbOf(colors[0])));
 }
 
 void tst_ModernCode::blinker_writesNothingBelowTwoColours()
@@ -282,15 +290,48 @@ void tst_ModernCode::blinker_writesNothingBelowTwoColours()
 
 void tst_ModernCode::contrastAndFlash_followWcag()
 {
-    QCOMPARE(qRound(ModernScrollbarCode::contrastRatio(0x000000, 0xFFFFFF) * 100), 2100);
-    QCOMPARE(ModernScrollbarCode::contrastRatio(0x808080, 0x808080), 1.0);
+    QCOMPARE(qRound(ScrollbarColours::contrastRatio(0x000000, 0xFFFFFF) * 100), 2100);
+    QCOMPARE(ScrollbarColours::contrastRatio(0x808080, 0x808080), 1.0);
     // Silver on gray, the classic default bar: about 2.2, below 3:1.
-    QVERIFY(ModernScrollbarCode::contrastRatio(0xC0C0C0, 0x808080) < 3.0);
-    QVERIFY(ModernScrollbarCode::flashes(0x000000, 0xFFFFFF));
-    QVERIFY(ModernScrollbarCode::flashes(0xFFFFFF, 0x000000));
-    QVERIFY(!ModernScrollbarCode::flashes(0xC0C0C0, 0xC8C8C8));
+    QVERIFY(ScrollbarColours::contrastRatio(0xC0C0C0, 0x808080) < 3.0);
+    QVERIFY(ScrollbarColours::flashes(0x000000, 0xFFFFFF));
+    QVERIFY(ScrollbarColours::flashes(0xFFFFFF, 0x000000));
+    QVERIFY(!ScrollbarColours::flashes(0xC0C0C0, 0xC8C8C8));
     // Both light: the darker is above 0.8, no flash however far apart.
-    QVERIFY(!ModernScrollbarCode::flashes(0xFFFFFF, 0xE8E8E8));
+    QVERIFY(!ScrollbarColours::flashes(0xFFFFFF, 0xE8E8E8));
+}
+
+void tst_ModernCode::flashRule_matchesTheSharedTable_data()
+{
+    QTest::addColumn<WebRgb>("from");
+    QTest::addColumn<WebRgb>("to");
+    QTest::addColumn<bool>("flashes");
+    const QJsonArray cases = sharedCases(u"flash-cases.json"_s);
+    QVERIFY2(cases.size() >= 8, "the shared table tests/data/flash-cases.json is missing");
+    for (const QJsonValue &value : cases) {
+        const QJsonObject row = value.toObject();
+        QTest::newRow(qPrintable(row.value(u"why"_s).toString()))
+            << rgbText(row.value(u"from"_s)) << rgbText(row.value(u"to"_s))
+            << row.value(u"flashes"_s).toBool();
+    }
+}
+
+// The design checks and the exported scripts' flash limit (a JavaScript unit, run here by a
+// script engine of its own) judge every row alike.
+void tst_ModernCode::flashRule_matchesTheSharedTable()
+{
+    QFETCH(WebRgb, from);
+    QFETCH(WebRgb, to);
+    QFETCH(bool, flashes);
+    QCOMPARE(ScrollbarColours::flashes(from, to), flashes);
+
+    const QString unit = ModernEffectScripts::unit(u"modern/flash-limit"_s);
+    QVERIFY(!unit.isEmpty());
+    QJSEngine engine;
+    const QJSValue result = engine.evaluate(
+        u"(function () {\n"_s + unit + u"\nreturn flashes(%1, %2);\n})()"_s.arg(from).arg(to));
+    QVERIFY2(!result.isError(), qPrintable(result.toString()));
+    QCOMPARE(result.toBool(), flashes);
 }
 
 void tst_ModernCode::designChecks_warnBelowThreeToOne_data()
@@ -300,14 +341,13 @@ void tst_ModernCode::designChecks_warnBelowThreeToOne_data()
     QTest::addColumn<bool>("arrowWarning");
     // Gray's checker track (B0B0B0) is close to its face; its black arrow stands out.
     QTest::newRow("standard 3D gray: thumb")
-        << ModernScrollbarCode::standard3DColors(clGray) << true << false;
+        << ScrollbarColours::standard3DColors(clGray) << true << false;
     QTest::newRow("flat style defaults: red on silver")
-        << ModernScrollbarCode::flatStyleColors(clRed, clSilver, clWhite, clWhite) << true << false;
+        << ScrollbarColours::flatStyleColors(clRed, clSilver, clWhite, clWhite) << true << false;
     QTest::newRow("black thumb on white track, white arrow on black")
-        << ModernScrollbarCode::flatStyleColors(clBlack, clWhite, clGray, clWhite) << false
-        << false;
+        << ScrollbarColours::flatStyleColors(clBlack, clWhite, clGray, clWhite) << false << false;
     QTest::newRow("arrow as the face")
-        << ModernScrollbarCode::flatStyleColors(clNavy, clWhite, clGray, clNavy) << false << true;
+        << ScrollbarColours::flatStyleColors(clNavy, clWhite, clGray, clNavy) << false << true;
 }
 
 void tst_ModernCode::designChecks_warnBelowThreeToOne()
@@ -328,8 +368,7 @@ void tst_ModernCode::designChecks_warnBelowThreeToOne()
 void tst_ModernCode::designChecks_warnOfFlashes()
 {
     const auto blinker = [](const QString &interval, BlinkerColors colors) {
-        return DesignChecks::blinkerWarnings(
-            *ModernScrollbarCode::blinkerSettings(u"2"_s, interval, colors));
+        return DesignChecks::blinkerWarnings(*BlinkerSettings::read(u"2"_s, interval, colors));
     };
     QCOMPARE(blinker(u"100"_s, blinkerColors({ clBlack, clWhite })).size(), 1);
     QVERIFY(blinker(u"100"_s, blinkerColors({ clBlack, clWhite })).first().contains(u"2.3.1"_s));
@@ -338,9 +377,8 @@ void tst_ModernCode::designChecks_warnOfFlashes()
 
     const auto fader = [](const char *delay, const char *start, const char *range,
                            const char *step) {
-        return DesignChecks::faderWarnings(
-            *ModernScrollbarCode::faderSettings(QString::fromLatin1(delay),
-                QString::fromLatin1(start), QString::fromLatin1(range), QString::fromLatin1(step)));
+        return DesignChecks::faderWarnings(*FaderSettings::read(QString::fromLatin1(delay),
+            QString::fromLatin1(start), QString::fromLatin1(range), QString::fromLatin1(step)));
     };
     QVERIFY2(fader("13", "2000050", "70", "1").isEmpty(), "\"Default Blue\" fades gently");
     QCOMPARE(fader("10", "0", "16777215", "16777215").size(), 1); // black, white, black...

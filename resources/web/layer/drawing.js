@@ -25,8 +25,8 @@
     }
 
     // ---- Drawing ------------------------------------------------------------------------
-
-    const thickness = 16;
+    // The bar's shape (size, edges, buttons, glyphs, checker) is the table barGeometry, which
+    // the program's export of the same bar reads as well.
 
     // The bar's colours reach its rules through custom properties set on its scroll-bar
     // parts, so that a new colour (a timer may step through thousands) only sets a few
@@ -65,48 +65,19 @@
         return 'linear-gradient(' + colour + ',' + colour + ')';
     }
 
-    // The classic arrow glyph: a solid triangle of rows 1, 3, 5 and 7 pixels wide, one layer
-    // per row, in the box of 7 x 4 (up, down) or 4 x 7 (left, right) pixels at (left, top).
+    // The arrow glyph pointing `direction`, its box at (left, top): one layer per row.
     function glyph(direction, left, top) {
-        const layers = [];
-        for (let row = 0; row < 4; ++row) {
-            const from = 3 - row, length = 2 * row + 1;
-            let x, y, width = 1, height = 1;
-            if (direction === 'up' || direction === 'down') {
-                x = left + from;
-                y = top + (direction === 'up' ? row : 3 - row);
-                width = length;
-            } else {
-                x = left + (direction === 'left' ? row : 3 - row);
-                y = top + from;
-                height = length;
-            }
-            layers.push(solid('arrow') + ' ' + x + 'px ' + y + 'px/' + width + 'px ' + height + 'px');
-        }
-        return layers;
+        return barGeometry.glyphs[direction].map(([x, y, width, height]) =>
+            solid('arrow') + ' ' + (left + x) + 'px ' + (top + y) + 'px/' + width + 'px ' + height + 'px');
     }
 
-    // The raised edge of a button or thumb, one pixel per ring, as background layers so that
-    // the corners come out as on the classic controls: the bottom-right rings run the full
-    // length of their sides and the top-left rings stop short of them.
-    const raisedEdge = [
-        solid('darkshadow') + ' right top/1px 100%',
-        solid('darkshadow') + ' left bottom/100% 1px',
-        solid('shadow') + ' right 1px top 1px/1px calc(100% - 2px)',
-        solid('shadow') + ' left 1px bottom 1px/calc(100% - 2px) 1px',
-        solid('3dlight') + ' left top/1px calc(100% - 1px)',
-        solid('3dlight') + ' left top/calc(100% - 1px) 1px',
-        solid('highlight') + ' left 1px top 1px/1px calc(100% - 3px)',
-        solid('highlight') + ' left 1px top 1px/calc(100% - 3px) 1px',
-    ];
-
-    // A pressed button is flat: one ring of shadow.
-    const flatEdge = [
-        solid('shadow') + ' left top/100% 1px',
-        solid('shadow') + ' left bottom/100% 1px',
-        solid('shadow') + ' left top/1px 100%',
-        solid('shadow') + ' right top/1px 100%',
-    ];
+    // The raised edge of a button or thumb, and a pressed button's flat one, one pixel per
+    // ring, as background layers.
+    function edge(rings) {
+        return rings.map((ring) => solid(ring.colour) + ' ' + ring.at + '/' + ring.size);
+    }
+    const raisedEdge = edge(barGeometry.raisedEdge);
+    const flatEdge = edge(barGeometry.pressedEdge);
 
     function background(layers) {
         return 'background:' + layers.map((layer) => layer + ' no-repeat,').join('')
@@ -116,37 +87,31 @@
     // The parts of the bar, each a pseudo-element of the scrolling element.
     const barParts = ['', '-track', '-thumb', '-corner', '-button'];
 
-    // The rules that draw the classic bar for the elements `selectors` match: 16-pixel
-    // buttons and thumb with a raised edge, the glyph one pixel left of and above the
-    // button's centre; a pressed button goes flat with the glyph one pixel down and right.
-    // The same for every bar: only the custom properties differ.
+    // The rules that draw the classic bar for the elements `selectors` match: buttons and
+    // thumb with a raised edge; a pressed button goes flat with its glyph moved down and
+    // right. The same for every bar: only the custom properties differ.
     function barRules(selectors) {
+        const g = barGeometry;
         const sb = (suffix) => selectors.map((selector) => selector + '::-webkit-scrollbar' + suffix).join(',');
-        let css = sb('') + '{width:' + thickness + 'px;height:' + thickness + 'px;background:var('
-            + barProperty.face + ');}\n'
-            // The checker fills each 2 x 2 tile: even cells at 90 to 180 and 270 to 360 degrees
-            // around the tile's centre, odd cells in between.
-            + sb('-track') + '{background:repeating-conic-gradient(var(' + barProperty.trackOdd + ') 0 25%,var('
-            + barProperty.trackEven + ') 0 50%) 0 0/2px 2px;}\n'
-            + sb('-thumb') + '{' + background(raisedEdge) + 'min-width:8px;min-height:8px;}\n'
+        const size = 'width:' + g.thickness + 'px;height:' + g.thickness + 'px;';
+        // The checker's cells as the two track properties hold them.
+        const cell = { face: barProperty.trackOdd, highlight: barProperty.trackEven };
+        let css = sb('') + '{' + size + 'background:var(' + barProperty.face + ');}\n'
+            + sb('-track') + '{background:repeating-conic-gradient(var(' + cell[g.checker.firstCell] + ') 0 25%,var('
+            + cell[g.checker.secondCell] + ') 0 50%) 0 0/' + g.checker.tile + 'px ' + g.checker.tile + 'px;}\n'
+            + sb('-thumb') + '{' + background(raisedEdge) + 'min-width:' + g.thumbMinimum + 'px;min-height:'
+            + g.thumbMinimum + 'px;}\n'
             + sb('-corner') + '{background:var(' + barProperty.face + ');}\n'
             // The engine gives a bar buttons only through a rule for every button; the single
             // button form then hides the doubled ones.
-            + sb('-button') + '{width:' + thickness + 'px;height:' + thickness + 'px;'
-            + background(raisedEdge) + '}\n'
-            + [':vertical:start:increment', ':vertical:end:decrement', ':horizontal:start:increment',
-                ':horizontal:end:decrement'].map((state) => sb('-button' + state)).join(',') + '{display:none;}\n';
-        const buttons = [
-            ['vertical:start:decrement', 'up', 4, 6],
-            ['vertical:end:increment', 'down', 4, 6],
-            ['horizontal:start:decrement', 'left', 6, 4],
-            ['horizontal:end:increment', 'right', 6, 4],
-        ];
-        for (const [state, direction, left, top] of buttons) {
+            + sb('-button') + '{' + size + background(raisedEdge) + '}\n'
+            + g.hiddenButtons.map((state) => sb('-button' + state)).join(',') + '{display:none;}\n';
+        const shift = g.pressedShift;
+        for (const { state, glyph: direction, left, top } of g.buttons) {
             const button = sb('-button:' + state);
             const pressed = sb('-button:' + state + ':active');
             css += button + '{' + background(glyph(direction, left, top).concat(raisedEdge)) + '}\n'
-                + pressed + '{' + background(glyph(direction, left + 1, top + 1).concat(flatEdge)) + '}\n';
+                + pressed + '{' + background(glyph(direction, left + shift, top + shift).concat(flatEdge)) + '}\n';
         }
         return css;
     }

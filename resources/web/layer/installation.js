@@ -81,6 +81,7 @@
             deriveColours,
             checkerTone,
             resolveColours,
+            barRules,
             hex,
             legacyRules: (text) => legacyRules(sheetText(text), [], []),
         });

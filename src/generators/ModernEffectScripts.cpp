@@ -1,0 +1,57 @@
+#include "ModernEffectScripts.h"
+
+#include <QFile>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString scriptFrom(const QString &settings, const QStringList &units)
+{
+    QString script = u"<script>\r\n(function () {\r\n    'use strict';\r\n\r\n"_s + settings;
+    for (const QString &unit : units)
+        script += u"\r\n"_s + ModernEffectScripts::unit(unit);
+    script += u"})();\r\n</script>\r\n"_s;
+    return script;
+}
+
+} // namespace
+
+QString ModernEffectScripts::unit(const QString &name)
+{
+    QFile file(u":/web/"_s + name + u".js"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u"\n"_s, u"\r\n"_s);
+    return text;
+}
+
+QString ModernEffectScripts::fader(const FaderSettings &settings)
+{
+    const QString values = u"    const start = %1, range = %2, step = %3, delay = %4;\r\n"_s
+                           u"    const first = start % 0x1000000;\r\n"_s.arg(
+                               QString::number(settings.start), QString::number(settings.range),
+                               QString::number(settings.step), QString::number(settings.delay));
+    return scriptFrom(values,
+        { u"layer/derive-colours"_s, u"modern/flash-limit"_s, u"modern/bar-colours"_s,
+            u"modern/fader"_s });
+}
+
+QString ModernEffectScripts::blinker(const BlinkerSettings &settings)
+{
+    QStringList list;
+    for (const WebRgb rgb : settings.colors)
+        list << u"0x"_s + ScrollbarColours::hexText(rgb).mid(1);
+    QString values = u"    const colours = [%1];\r\n"_s.arg(list.join(u", "_s))
+        + u"    const count = %1, interval = %2;\r\n"_s.arg(settings.count).arg(settings.interval);
+    if (settings.intervalRaised) {
+        values += u"    // Raised from %1 ms: these colours would flash more than three times a "
+                  u"second.\r\n"_s.arg(settings.requestedInterval);
+    }
+    values += u"    const first = colours[0];\r\n"_s;
+    return scriptFrom(
+        values, { u"layer/derive-colours"_s, u"modern/bar-colours"_s, u"modern/blinker"_s });
+}
