@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorRows.h"
+#include "ColorRow.h"
 #include "LiveColorPreview.h"
 #include "StyleDocument.h"
 
