@@ -17,6 +17,11 @@ QString BlinkerEffect::bodyAttribute()
     return u" onload=\"blinker()\""_s;
 }
 
+QString BlinkerEffect::bodyTag()
+{
+    return u"<body"_s + bodyAttribute() + u'>';
+}
+
 void BlinkerEffect::generate(StyleDocument &document, BlinkerInputs &inputs)
 {
     document.Memo1().clear();
@@ -48,7 +53,7 @@ void BlinkerEffect::generate(StyleDocument &document, BlinkerInputs &inputs)
     head.addLine(u" } }</script>"_s);
     head.addLine(u"</head>"_s);
 
-    document.body().setText(u"<body onload=\"blinker()\">"_s + document.body_content().text());
+    document.body().setText(bodyTag() + document.body_content().text());
     document.Memo1().setText(bodyAttribute());
     document.rebuildPreview();
 }

@@ -32,6 +32,11 @@ QString FaderEffect::bodyAttribute()
     return u" onload=\"fader()\""_s;
 }
 
+QString FaderEffect::bodyTag()
+{
+    return u"<body"_s + bodyAttribute() + u'>';
+}
+
 void FaderEffect::generate(StyleDocument &document, const FaderInputs &inputs)
 {
     document.Memo1().clear();
@@ -48,7 +53,7 @@ void FaderEffect::generate(StyleDocument &document, const FaderInputs &inputs)
     head.addLine(u" <head>"_s);
     head.addLine(scriptLine(delay, start, range, step));
     head.addLine(u" </head>"_s);
-    document.body().setText(u"<body onload=\"fader()\">"_s + document.body_content().text());
+    document.body().setText(bodyTag() + document.body_content().text());
     document.Memo1().setText(bodyAttribute());
     document.rebuildPreview();
 }

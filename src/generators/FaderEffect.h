@@ -56,5 +56,7 @@ public:
 
     static QString scriptLine(
         const QString &delay, const QString &start, const QString &range, const QString &step);
+    // What the script's body tag carries (Memo1), and the body tag that starts the script.
     static QString bodyAttribute();
+    static QString bodyTag();
 };

@@ -1,6 +1,6 @@
 #include "BlinkerPage.h"
 
-#include "ColorRows.h"
+#include "ColorRow.h"
 #include "TJvColorComboBox.h"
 #include "TJvColorSquare.h"
 #include "TJvSpinEdit.h"

@@ -1,33 +1,29 @@
 #pragma once
 
-#include "ColorRows.h"
+#include "ColorRow.h"
+#include "ColorRowSet.h"
+#include "DesignSession.h"
 #include "LiveColorPreview.h"
-#include "StyleDocument.h"
+#include "PreviewPanel.h"
 
-#include <array>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
 #include <vector>
 
 class BlinkerPage;
-class EffectPause;
 class FaderPage;
 class ModernPreviewView;
 class PreviewView;
 class QCheckBox;
 class QLabel;
-class QStackedWidget;
 class QTabWidget;
 class TJvColorDialog;
 
-// The designer window: the five mode pages on the left, the preview of the generated code on
-// the right, and the frame commands below. It owns the code slots (document()) and the one
-// colour dialog that every colour square opens.
+// The designer window: the five mode pages on the left, the preview panel on the right, and
+// the frame commands below. It holds the widgets and the one colour dialog that every colour
+// square opens, and reports what the user does to its design session, which decides what runs.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -45,32 +41,26 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    StyleDocument &document() { return m_document; }
+    DesignSession &session() { return m_session; }
+    StyleDocument &document() { return m_session.document(); }
     PreviewView *previewView() const { return m_previewView; }
     TJvColorDialog &colorDialog() const { return *m_colorDialog; }
     QTabWidget *pageControl() const { return m_pageControl; }
     bool hintsShown() const { return m_hintsShown; }
-
-    // The page generators and the preview colours, as the inputs run them.
-    void runGenerator(Generator generator);
-
-    // The code for today's browsers of the design whose classic code is in head; empty where
-    // the classic generator writes none.
-    QString modernCode();
-    // The contrast and motion warnings of that design, as the designer shows them.
-    QStringList designWarnings();
-    QLabel *designChecksLabel() const { return m_checksLabel; }
-    ModernPreviewView *modernPreviewView() const { return m_modernView; }
-    QCheckBox *modernPreviewBox() const { return m_modernPreviewBox; }
-    QCheckBox *pauseEffectsBox() const { return m_pauseBox; }
-    bool modernPreviewShown() const;
-    // "Open in browser": the previewed page, as a copy the desktop's browser can open.
-    void openInBrowser();
-    QUrl openedInBrowser() const { return m_openedInBrowser; }
-    // Tests replace the desktop's URL handler (QDesktopServices::openUrl).
-    void setUrlOpener(std::function<bool(const QUrl &)> opener) { m_openUrl = std::move(opener); }
     // What the preview shows while a colour dialog is open.
     LiveColorPreview &livePreview() { return m_livePreview; }
+
+    // The preview panel, and its controls as the tests reach them.
+    PreviewPanel &previewPanel() const { return *m_previewPanel; }
+    QLabel *designChecksLabel() const { return m_previewPanel->designChecksLabel(); }
+    ModernPreviewView *modernPreviewView() const { return m_previewPanel->modernPreviewView(); }
+    QCheckBox *modernPreviewBox() const { return m_previewPanel->modernPreviewBox(); }
+    QCheckBox *pauseEffectsBox() const { return m_previewPanel->pauseEffectsBox(); }
+    // Tests replace the desktop's URL handler (QDesktopServices::openUrl) of "Open in browser".
+    void setUrlOpener(std::function<bool(const QUrl &)> opener)
+    {
+        m_previewPanel->setUrlOpener(std::move(opener));
+    }
 
 Q_SIGNALS:
     void viewCodeRequested();
@@ -87,64 +77,33 @@ protected:
 private:
     QWidget *buildBanner();
     QWidget *buildColorPage(Generator generator, const QString &boxCaption, QWidget *boxText);
-    QWidget *buildPreviewPanel();
-    QWidget *buildModernTools(QWidget *parent);
     QWidget *buildHintsStrip();
     QWidget *buildBottomBar();
-    ColorRow &addColorRow(const ColorRowDefinition &definition, QWidget *parent);
+    void connectRow(ColorRow &row);
     void setNaturalTabOrder();
 
     void runShowSequence();
     void pickThroughSquare(ColorRow &row);
-    // The document a colour in `row` would give, for the live preview; none where the row's
-    // generator writes script (its preview reloads, it cannot follow a dialog).
-    LiveColorPreview::Builder liveBuilder(const ColorRow &row);
-    static void runColorGenerator(
-        StyleDocument &document, Generator generator, const std::vector<ColorInput *> &inputs);
     void activePageChanged(int index);
     void focusMoved(QWidget *old, QWidget *now);
     void setHintsShown(bool shown);
     void openHelp();
-    std::array<TColor, 12> blinkerColors() const;
-    QByteArray modernDocument();
-    QString previewCopyPath(const QString &name) const;
-    void scheduleDesignUpdate();
-    void updateDesignSide();
-    void setModernPreview(bool modern);
 
     static Generator pageGenerator(int pageIndex);
 
-    StyleDocument m_document;
-    LiveColorPreview m_livePreview { m_document };
+    DesignSession m_session;
+    LiveColorPreview m_livePreview { m_session.document() };
     TJvColorDialog *m_colorDialog = nullptr;
     PreviewView *m_previewView = nullptr;
+    PreviewPanel *m_previewPanel = nullptr;
     QTabWidget *m_pageControl = nullptr;
     FaderPage *m_faderPage = nullptr;
     BlinkerPage *m_blinkerPage = nullptr;
     QCheckBox *m_hints = nullptr;
-    std::vector<std::unique_ptr<ColorRow>> m_rows;
+    ColorRowSet m_rows;
 
-    bool codeIsCurrent(Generator generator) const;
-
-    // What ran last, and which page generator wrote the code in head last.
-    std::optional<Generator> m_lastGenerator;
-    std::optional<Generator> m_lastCodeGenerator;
     QPointer<QWidget> m_lastFocus;
     std::vector<std::pair<QPointer<QWidget>, QString>> m_storedHints;
     bool m_hintsShown = true;
     bool m_shownOnce = false;
-    bool m_destroying = false;
-
-    QStackedWidget *m_previewStack = nullptr;
-    ModernPreviewView *m_modernView = nullptr;
-    QCheckBox *m_modernPreviewBox = nullptr;
-    QCheckBox *m_pauseBox = nullptr;
-    QLabel *m_checksLabel = nullptr;
-    EffectPause *m_classicPause = nullptr;
-    EffectPause *m_modernPause = nullptr;
-    bool m_designUpdatePending = false;
-    // The copies of the previewed page for the modern view and the browser.
-    QTemporaryDir m_previewFolder;
-    QUrl m_openedInBrowser;
-    std::function<bool(const QUrl &)> m_openUrl;
 };

@@ -21,7 +21,7 @@ WindowSet::WindowSet()
     QObject::connect(
         m_form1.get(), &TForm1::partsReferenceRequested, m_form2.get(), &TForm2::showReference);
     QObject::connect(m_form3.get(), &TForm3::editorRequested, m_form4.get(), &TForm4::exec);
-    m_form3->setModernCodeSource([form1 = m_form1.get()] { return form1->modernCode(); });
+    m_form3->setModernCodeSource([form1 = m_form1.get()] { return form1->session().modernCode(); });
 }
 
 WindowSet::~WindowSet() = default;

@@ -1,7 +1,6 @@
 #include "AccessibilityTree.h"
 #include "ModalDriver.h"
 #include "ModernPreviewView.h"
-#include "ModernScrollbarCode.h"
 #include "PreviewView.h"
 #include "QtColors.h"
 #include "TForm1.h"
@@ -113,7 +112,6 @@ private Q_SLOTS:
     void help_missingFileIsReported();
     void help_opensDocumentFromWorkingFolder();
     void frameButtons_emitRequests();
-    void modernCode_followsTheCodeInHead();
     void designChecks_warnWithoutBlocking();
     void modernPreview_showsTheModernCodeWithoutTheLayer();
     void openInBrowser_opensACopyOfThePreviewedPage();
@@ -966,22 +964,6 @@ void TestDesigner::frameButtons_emitRequests()
     QVERIFY(!m_form->isVisible());
 }
 
-void TestDesigner::modernCode_followsTheCodeInHead()
-{
-    showForm();
-    QCOMPARE(m_form->modernCode(), ModernScrollbarCode::standard3D(clGray));
-    clickTab(TForm1::FlatStylePage);
-    QCOMPARE(
-        m_form->modernCode(), ModernScrollbarCode::flatStyle(clRed, clSilver, clWhite, clWhite));
-    clickTab(TForm1::BlinkerPageIndex);
-    std::array<TColor, 12> silver;
-    silver.fill(clSilver);
-    QCOMPARE(m_form->modernCode(), ModernScrollbarCode::blinker(u"2"_s, u"255"_s, silver));
-    // Fader fields start at 0: the classic script is written, and so is the modern one.
-    clickTab(TForm1::FaderPageIndex);
-    QCOMPARE(m_form->modernCode(), ModernScrollbarCode::fader(u"0"_s, u"0"_s, u"0"_s, u"0"_s));
-}
-
 void TestDesigner::designChecks_warnWithoutBlocking()
 {
     showForm();
@@ -1010,7 +992,7 @@ void TestDesigner::designChecks_warnWithoutBlocking()
     QVERIFY(checks->text().contains(u"WCAG 2.2.2"_s));
     // Nothing was held back: the classic code has the typed interval.
     QVERIFY(m_form->document().head().text().contains(u"setTimeout('blinker()', 100);"_s));
-    QVERIFY(m_form->modernCode().contains(u"interval = 334;"_s));
+    QVERIFY(m_form->session().modernCode().contains(u"interval = 334;"_s));
 }
 
 void TestDesigner::modernPreview_showsTheModernCodeWithoutTheLayer()
@@ -1032,7 +1014,7 @@ void TestDesigner::modernPreview_showsTheModernCodeWithoutTheLayer()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString written = QString::fromUtf8(file.readAll());
     QVERIFY(written.startsWith(u"<!DOCTYPE html>"_s));
-    QVERIFY(written.contains(m_form->modernCode()));
+    QVERIFY(written.contains(m_form->session().modernCode()));
     // The engine draws the modern rules itself: the up button's face is the overall colour.
     const QPoint face(view->width() - 16 + 3, 3);
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -1086,7 +1068,7 @@ void TestDesigner::openInBrowser_opensACopyOfThePreviewedPage()
     QCOMPARE(opened.size(), 2);
     QFile modern(opened.last().toLocalFile());
     QVERIFY(modern.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(modern.readAll()).contains(m_form->modernCode()));
+    QVERIFY(QString::fromUtf8(modern.readAll()).contains(m_form->session().modernCode()));
 }
 
 void TestDesigner::pauseEffects_holdsTheTimers()

@@ -1,4 +1,4 @@
-#include "ColorRows.h"
+#include "ColorRow.h"
 
 #include "AccessibleRole.h"
 #include "TJvColorComboBox.h"

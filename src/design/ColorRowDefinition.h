@@ -1,21 +1,11 @@
 #pragma once
 
-#include "ColorInput.h"
+#include "Generator.h"
 #include "TColor.h"
 
 #include <array>
-#include <QString>
 
-class QLabel;
-class QWidget;
-class TJvColorComboBox;
-class TJvColorSquare;
-
-// What runs when an input changes: the generator of a mode page, or the preview colours. For a
-// colour input it also decides where the input sits: on the page of that mode, or on the
-// preview panel.
-enum class Generator { Standard3D, FlatStyle, Advanced3D, Fader, Blinker, PreviewColors };
-
+// One colour input of the designer: the generator it feeds, its caption and its first colour.
 struct ColorRowDefinition
 {
     Generator generator;
@@ -53,29 +43,3 @@ inline constexpr std::array<ColorRowDefinition, 26> colorRowTable { {
     { Generator::PreviewColors, "Text Color:", clBlack },
     { Generator::PreviewColors, "Background:", clWhite },
 } };
-
-// One colour input on screen: its label, its list and the square that mirrors the list.
-class ColorRow final : public ColorInput
-{
-public:
-    ColorRow(const ColorRowDefinition &definition, int number, QWidget *parent);
-
-    TColor colorValue() const override;
-    TColor squareColor() const override;
-    void setSquareColor(TColor color) override;
-
-    void setVisible(bool visible);
-
-    const ColorRowDefinition &definition() const { return m_definition; }
-    QString labelText() const;
-
-    QLabel *label() const { return m_label; }
-    TJvColorComboBox *comboBox() const { return m_comboBox; }
-    TJvColorSquare *square() const { return m_square; }
-
-private:
-    const ColorRowDefinition &m_definition;
-    QLabel *m_label;
-    TJvColorComboBox *m_comboBox;
-    TJvColorSquare *m_square;
-};

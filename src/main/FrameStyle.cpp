@@ -1,0 +1,25 @@
+#include "FrameStyle.h"
+
+#include "QtColors.h"
+
+#include <QPushButton>
+
+namespace FrameStyle {
+
+void useAccent(QWidget &widget)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, accentColor());
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+QPushButton *button(const QString &caption, const QString &objectName, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(objectName);
+    button->setAccessibleName(QString(caption).remove(u'&'));
+    return button;
+}
+
+} // namespace FrameStyle

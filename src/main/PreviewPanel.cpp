@@ -1,0 +1,253 @@
+#include "PreviewPanel.h"
+
+#include "ColorRow.h"
+#include "ColorRowSet.h"
+#include "DesignSession.h"
+#include "FrameStyle.h"
+#include "ModernPreviewView.h"
+#include "PreviewView.h"
+#include "TJvColorComboBox.h"
+#include "TJvColorSquare.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+PreviewPanel::PreviewPanel(
+    DesignSession &session, PreviewView *previewView, ColorRowSet &rows, QWidget *parent)
+    : QFrame(parent)
+    , m_session(session)
+    , m_previewView(previewView)
+{
+    setObjectName(u"PreviewPanel"_s);
+    setFrameShape(QFrame::StyledPanel);
+    FrameStyle::useAccent(*this);
+
+    auto *caption = new QLabel(u"Preview:"_s, this);
+    m_previewView->setParent(this);
+    m_previewView->setObjectName(u"WebBrowser1"_s);
+    m_previewView->setAccessibleName(u"Preview"_s);
+    m_previewView->setMinimumSize(120, 120);
+    caption->setBuddy(m_previewView);
+
+    QWidget *colors = buildColors(rows);
+
+    // The classic view with the compatibility layer, or the modern code as today's engines
+    // show it.
+    m_previewStack = new QStackedWidget(this);
+    m_previewStack->addWidget(m_previewView);
+    m_modernView = new ModernPreviewView(m_previewStack);
+    m_modernView->setObjectName(u"ModernPreview"_s);
+    m_modernView->setAccessibleName(u"Modern code preview"_s);
+    m_previewStack->addWidget(m_modernView);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    layout->addWidget(caption);
+    layout->addWidget(m_previewStack, 1);
+    layout->addWidget(buildModernTools());
+    layout->addWidget(colors);
+
+    // The browsers draw no focus ring of their own; the panel draws one around them.
+    connect(qApp, &QApplication::focusChanged, this, &PreviewPanel::focusMoved);
+    m_session.document().setPreviewBrowser(m_previewView);
+}
+
+PreviewPanel::~PreviewPanel()
+{
+    // The views go with the panel, and the focus leaves them as they go.
+    disconnect(qApp, &QApplication::focusChanged, this, &PreviewPanel::focusMoved);
+}
+
+QWidget *PreviewPanel::buildColors(ColorRowSet &rows)
+{
+    auto *colors = new QFrame(this);
+    colors->setObjectName(u"PreviewColorsPanel"_s);
+    colors->setMinimumHeight(114);
+    FrameStyle::useAccent(*colors);
+    auto *grid = new QGridLayout(colors);
+    grid->setContentsMargins(2, 4, 2, 2);
+    grid->setHorizontalSpacing(4);
+    // Each caption above its list, so that the panel stays narrow.
+    int line = 0;
+    for (const ColorRowDefinition &definition : colorRowTable) {
+        if (definition.generator != Generator::PreviewColors)
+            continue;
+        ColorRow &input = rows.add(definition, colors);
+        grid->addWidget(input.label(), line, 0, 1, 2);
+        grid->addWidget(input.comboBox(), line + 1, 0);
+        grid->addWidget(input.square(), line + 1, 1);
+        input.comboBox()->setToolTip(
+            line == 0 ? u"Preview panel text color "_s : u"Previe panel background color "_s);
+        m_colorControls << input.comboBox() << input.square();
+        line += 2;
+    }
+    grid->setColumnStretch(0, 1);
+    QPushButton *viewCode = FrameStyle::button(u"&View Code"_s, u"ViewCode"_s, colors);
+    grid->addWidget(viewCode, line, 0, 1, 2);
+    connect(viewCode, &QPushButton::clicked, this, &PreviewPanel::viewCodeRequested);
+    m_viewCode = viewCode;
+    return colors;
+}
+
+QWidget *PreviewPanel::buildModernTools()
+{
+    auto *tools = new QFrame(this);
+    tools->setObjectName(u"ModernTools"_s);
+    m_modernPreviewBox = new QCheckBox(u"Modern code, layer off"_s, tools);
+    m_modernPreviewBox->setObjectName(u"ModernPreviewBox"_s);
+    m_modernPreviewBox->setToolTip(
+        u"Show the modern code as Chrome, Edge and other Chromium browsers show it, without "
+        u"the compatibility layer.\r\nClassic code works only in old browsers; the classic view "
+        u"shows it through the layer."_s);
+    m_pauseBox = new QCheckBox(u"Pause effects"_s, tools);
+    m_pauseBox->setObjectName(u"PauseEffects"_s);
+    m_pauseBox->setToolTip(u"Hold the Fader and Blinker in the preview"_s);
+    QPushButton *open = FrameStyle::button(u"Open in browser"_s, u"OpenInBrowser"_s, tools);
+    open->setToolTip(u"Open the previewed page in the desktop's default browser"_s);
+    m_openButton = open;
+    m_checksLabel = new QLabel(tools);
+    m_checksLabel->setObjectName(u"DesignChecks"_s);
+    m_checksLabel->setTextFormat(Qt::PlainText);
+    m_checksLabel->setWordWrap(true);
+    m_checksLabel->setAccessibleName(u"Design checks"_s);
+    QPalette warning = m_checksLabel->palette();
+    warning.setColor(QPalette::WindowText, QColor(0x99, 0x33, 0x00));
+    m_checksLabel->setPalette(warning);
+
+    m_classicPause = new EffectPause(m_previewView);
+    m_modernPause = new EffectPause(m_modernView);
+    connect(m_modernPreviewBox, &QCheckBox::toggled, this, &PreviewPanel::setModernPreview);
+    connect(m_pauseBox, &QCheckBox::toggled, this, [this](bool paused) {
+        m_classicPause->setPaused(paused);
+        m_modernPause->setPaused(paused);
+    });
+    connect(open, &QPushButton::clicked, this, &PreviewPanel::openInBrowser);
+    StyleDocument &document = m_session.document();
+    connect(&document.head(), &CodeSlot::changed, this, &PreviewPanel::scheduleDesignUpdate);
+    connect(&document.body(), &CodeSlot::changed, this, &PreviewPanel::scheduleDesignUpdate);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_modernPreviewBox);
+    row->addWidget(m_pauseBox);
+    row->addStretch(1);
+    row->addWidget(open);
+    auto *layout = new QVBoxLayout(tools);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addLayout(row);
+    layout->addWidget(m_checksLabel);
+    return tools;
+}
+
+QList<QWidget *> PreviewPanel::tabOrder() const
+{
+    QList<QWidget *> order { m_previewView };
+    if (m_previewView->focusTarget() != m_previewView)
+        order.append(m_previewView->focusTarget());
+    // In the same place, shown instead of the classic preview; then the preview's tools.
+    order << m_modernView << m_modernPreviewBox << m_pauseBox << m_openButton;
+    order << m_colorControls << m_viewCode;
+    return order;
+}
+
+void PreviewPanel::focusMoved(QWidget *old, QWidget *now)
+{
+    for (QWidget *moved : { old, now }) {
+        if (moved && m_previewStack->isAncestorOf(moved))
+            update();
+    }
+}
+
+void PreviewPanel::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && m_previewStack->isAncestorOf(focus)) {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(m_previewStack->geometry().adjusted(-2, -2, 1, 1));
+    }
+}
+
+QString PreviewPanel::previewCopyPath(const QString &name) const
+{
+    return m_previewFolder.isValid() ? m_previewFolder.filePath(name) : QString();
+}
+
+void PreviewPanel::scheduleDesignUpdate()
+{
+    if (m_designUpdatePending)
+        return;
+    m_designUpdatePending = true;
+    QTimer::singleShot(0, this, &PreviewPanel::updateDesignSide);
+}
+
+void PreviewPanel::updateDesignSide()
+{
+    m_designUpdatePending = false;
+    const QStringList warnings = m_session.designWarnings();
+    m_checksLabel->setText(warnings.join(u'\n'));
+    m_checksLabel->setVisible(!warnings.isEmpty());
+    if (m_modernPreviewBox->isChecked()) {
+        m_modernView->showDocument(
+            previewCopyPath(u"modern-preview.html"_s), m_session.modernDocument());
+    }
+}
+
+void PreviewPanel::setModernPreview(bool modern)
+{
+    m_previewStack->setCurrentWidget(
+        modern ? static_cast<QWidget *>(m_modernView) : static_cast<QWidget *>(m_previewView));
+    if (modern) {
+        m_modernView->showDocument(
+            previewCopyPath(u"modern-preview.html"_s), m_session.modernDocument());
+    }
+}
+
+bool PreviewPanel::modernPreviewShown() const
+{
+    return m_modernPreviewBox->isChecked();
+}
+
+void PreviewPanel::openInBrowser()
+{
+    // A copy with an .html name, which the desktop hands to its browser (the preview file's
+    // own name is not one).
+    const bool modern = m_modernPreviewBox->isChecked();
+    const QString path
+        = previewCopyPath(modern ? u"modern-preview.html"_s : u"classic-preview.html"_s);
+    QFile file(path);
+    StyleDocument &document = m_session.document();
+    if (!modern)
+        document.flushPreview();
+    const QByteArray page
+        = modern ? m_session.modernDocument() : document.Memo2().text().toLocal8Bit();
+    QWidget *frame = window();
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(page) != page.size()) {
+        QMessageBox::warning(frame, frame->windowTitle(),
+            u"The page could not be written for the browser: %1"_s.arg(file.errorString()));
+        return;
+    }
+    file.close();
+    m_openedInBrowser = QUrl::fromLocalFile(path);
+    const bool opened
+        = m_openUrl ? m_openUrl(m_openedInBrowser) : QDesktopServices::openUrl(m_openedInBrowser);
+    if (!opened) {
+        QMessageBox::warning(frame, frame->windowTitle(),
+            u"No browser could be started for %1."_s.arg(QDir::toNativeSeparators(path)));
+    }
+}
