@@ -2,6 +2,7 @@
 
 #include "AccessibleRole.h"
 #include "DownLeftArrow.h"
+#include "EnterKeyBlocker.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
 #include "HtmlDocumentEditor.h"
@@ -278,9 +279,11 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     bottom->addStretch(1);
     m_closeButton->setAccessibleName(u"Close"_s);
     bottom->addWidget(m_closeButton);
-    // Enter runs the focused button itself, never a default of the window (keyPressEvent()).
+    // Enter runs the focused button itself, never a default of the window; anywhere else (the
+    // body field) it does nothing, and so does not close the editor.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);
+    new EnterKeyBlocker(*this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 6);
@@ -462,18 +465,6 @@ void TForm4::showEvent(QShowEvent *event)
     m_insertModernButton->setEnabled(
         m_insertHeadButton->isEnabled() && !m_viewer.modernCodeText().isEmpty());
     m_editor->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm4::keyPressEvent(QKeyEvent *event)
-{
-    // Enter on a focused button was taken by the button. Anywhere else (the body field) it does
-    // nothing: it must not close the editor.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TForm4::hideEvent(QHideEvent *event)
