@@ -27,6 +27,16 @@ public:
     // Selects from one text offset of documentText() to another.
     void selectTextRange(qsizetype start, qsizetype end);
 
+    // Makes the document text, which differs from it in a few characters, as one step of undo;
+    // the caret and the view stay where they were.
+    void replaceDocumentText(const QString &text);
+    // Puts text in place of the selection, or at the caret, as one step of undo.
+    void replaceSelection(const QString &text);
+    // Puts the caret at the start of the line on which searched is first found (TagSearch), or
+    // of the first line when it is missing; false then. A found text is replaced by itself, so
+    // that the move is one step of undo.
+    bool goToTag(QStringView searched);
+
     static constexpr int bookmarkCount = 10;
     // Bookmark N on the caret line: set it there (moving it from any other line) or clear it.
     void toggleBookmark(int number);

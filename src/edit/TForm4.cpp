@@ -720,7 +720,7 @@ bool TForm4::saveAs()
             showFileError(u"Cannot save %1:\n%2"_s, path);
             return false;
         }
-        replaceDocumentText(text);
+        m_editor->replaceDocumentText(text);
     }
     m_savedText = text;
     m_editor->setModified(false);
@@ -745,33 +745,6 @@ bool TForm4::askToSaveAsUtf8(const QString &text)
     box.button(QMessageBox::Save)->setText(u"Save as UTF-8"_s);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Save;
-}
-
-void TForm4::replaceDocumentText(const QString &text)
-{
-    const QString current = m_editor->documentText();
-    if (current == text)
-        return;
-    // Only the changed middle is replaced, as one step of undo, so the caret stays put.
-    qsizetype head = 0;
-    while (head < current.size() && head < text.size() && current[head] == text[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < current.size() - head && tail < text.size() - head
-        && current[current.size() - 1 - tail] == text[text.size() - 1 - tail])
-        ++tail;
-    int line = 0;
-    int index = 0;
-    m_editor->getCursorPosition(&line, &index);
-    const int firstLine = m_editor->firstVisibleLine();
-    const long xOffset = m_editor->SendScintilla(QsciScintilla::SCI_GETXOFFSET);
-    m_editor->beginUndoAction();
-    m_editor->selectTextRange(head, current.size() - tail);
-    m_editor->replaceSelectedText(text.sliced(head, text.size() - head - tail));
-    m_editor->endUndoAction();
-    m_editor->setCursorPosition(line, index);
-    m_editor->setFirstVisibleLine(firstLine);
-    m_editor->SendScintilla(QsciScintilla::SCI_SETXOFFSET, xOffset);
 }
 
 QFileDialog *TForm4::createFileDialog(
@@ -868,50 +841,32 @@ void TForm4::navigate(const TagCommand &command)
 {
     if (isLoading())
         return;
-    m_editor->setCursorPosition(0, 0);
-    const TagMatch match = TagSearch::find(m_editor->documentText(), command.searched);
-    if (!match.found) {
+    if (!m_editor->goToTag(command.searched))
         showPlainMessage(command.message.toString());
-    } else {
-        // Going through the editor's own replace makes the move one step of undo.
-        m_editor->beginUndoAction();
-        m_editor->selectTextRange(match.start, match.end);
-        m_editor->replaceSelectedText(m_editor->selectedText());
-        m_editor->endUndoAction();
-    }
-    m_editor->setCursorPosition(TagSearch::caretLine(match), 0);
     m_editor->setFocus();
 }
 
 void TForm4::insertHeadCode()
 {
-    if (isLoading())
-        return;
-    m_editor->beginUndoAction();
-    m_editor->replaceSelectedText(m_headPane->linesText());
-    m_editor->endUndoAction();
-    m_editor->setFocus();
+    insertAtCaret(m_headPane->linesText());
 }
 
 void TForm4::insertModernCode()
 {
-    if (isLoading())
-        return;
-    if (m_viewer.modernCodeText().isEmpty())
-        return;
-    m_editor->beginUndoAction();
-    m_editor->replaceSelectedText(m_viewer.modernCodeText());
-    m_editor->endUndoAction();
-    m_editor->setFocus();
+    if (!m_viewer.modernCodeText().isEmpty())
+        insertAtCaret(m_viewer.modernCodeText());
 }
 
 void TForm4::insertBodyAttribute()
 {
+    insertAtCaret(m_bodyField->text());
+}
+
+void TForm4::insertAtCaret(const QString &code)
+{
     if (isLoading())
         return;
-    m_editor->beginUndoAction();
-    m_editor->replaceSelectedText(m_bodyField->text());
-    m_editor->endUndoAction();
+    m_editor->replaceSelection(code);
     m_editor->setFocus();
 }
 

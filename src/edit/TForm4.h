@@ -138,13 +138,13 @@ private:
     void setDocumentText(const QString &text, QStringView lineBreak);
     // Asks whether text, which the page's encoding cannot hold, is to be saved as UTF-8.
     bool askToSaveAsUtf8(const QString &text);
-    // Gives the editor text that differs from its own in a few characters, as one undo step.
-    void replaceDocumentText(const QString &text);
     void updateCaption();
     void tabChanged(int index);
     void showPreview();
     void setNavigationEnabled(bool enabled);
     void setInsertEnabled(bool enabled);
+    // Puts code at the caret, in place of the selection, unless a page is being read.
+    void insertAtCaret(const QString &code);
     void showPlainMessage(const QString &message);
     void showFileError(const QString &what, const QString &path);
 
