@@ -12,7 +12,6 @@
 #include "PageEncoding.h"
 #include "PreviewView.h"
 #include "TagSearch.h"
-#include "TForm3.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -165,9 +164,8 @@ struct TForm4::Loading
     bool abandoned = false;
 };
 
-TForm4::TForm4(TForm3 &viewer, QWidget *parent)
+TForm4::TForm4(QWidget *parent)
     : QDialog(parent)
-    , m_viewer(viewer)
     , m_runFileDialog(defaultFileDialogRun)
     , m_menuBar(new QMenuBar(this))
     , m_toolBar(new QToolBar(this))
@@ -317,6 +315,13 @@ TForm4::~TForm4()
     abandonLoading();
 }
 
+int TForm4::execOver(QWidget &window, const ViewerCode &code)
+{
+    m_over = &window;
+    setViewerCode(code);
+    return exec();
+}
+
 void TForm4::setNaturalTabOrder()
 {
     // Left to right: the document with its tag buttons, then the code column, then Close.
@@ -449,21 +454,21 @@ void TForm4::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // This window is a child of the designer window; it still opens over the viewer.
-    if (m_viewer.isVisible() && m_viewer.windowHandle() && windowHandle())
-        windowHandle()->setTransientParent(m_viewer.windowHandle());
+    if (m_over && m_over->isVisible() && m_over->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(m_over->windowHandle());
     if (event->spontaneous())
         return;
     // The edit keys belong to the document editor: the other fields of this window would take
     // them for themselves first. See eventFilter().
     QCoreApplication::instance()->installEventFilter(this);
-    m_headPane->setText(m_viewer.headCodeText());
-    m_bodyField->setText(m_viewer.bodyAttributeText());
+    m_headPane->setPaneLines(m_code.headLines);
+    m_bodyField->setText(m_code.bodyAttribute);
     m_bodyField->setCursorPosition(0);
     // What the last showing left behind was settled when the window closed.
     startNewDocument();
     // The viewer's modern code may have come or gone since the last showing.
     m_insertModernButton->setEnabled(
-        m_insertHeadButton->isEnabled() && !m_viewer.modernCodeText().isEmpty());
+        m_insertHeadButton->isEnabled() && !m_code.modernCode.isEmpty());
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
@@ -834,7 +839,7 @@ void TForm4::setInsertEnabled(bool enabled)
 {
     m_insertHeadButton->setEnabled(enabled);
     m_insertBodyButton->setEnabled(enabled);
-    m_insertModernButton->setEnabled(enabled && !m_viewer.modernCodeText().isEmpty());
+    m_insertModernButton->setEnabled(enabled && !m_code.modernCode.isEmpty());
 }
 
 void TForm4::navigate(const TagCommand &command)
@@ -853,8 +858,8 @@ void TForm4::insertHeadCode()
 
 void TForm4::insertModernCode()
 {
-    if (!m_viewer.modernCodeText().isEmpty())
-        insertAtCaret(m_viewer.modernCodeText());
+    if (!m_code.modernCode.isEmpty())
+        insertAtCaret(m_code.modernCode);
 }
 
 void TForm4::insertBodyAttribute()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HtmlDocumentFile.h"
+#include "ViewerCode.h"
 
 #include <functional>
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMessageBox>
+#include <QPointer>
 
 class HeadCodePane;
 class HtmlDocumentEditor;
@@ -19,7 +21,6 @@ class QMenuBar;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
-class TForm3;
 struct TagCommand;
 
 // The internal HTML editor: one page in a coloured editor, started from a template that carries
@@ -44,8 +45,14 @@ public:
     static constexpr int codeViewTab = 0;
     static constexpr int previewTab = 1;
 
-    explicit TForm4(TForm3 &viewer, QWidget *parent = nullptr);
+    explicit TForm4(QWidget *parent = nullptr);
     ~TForm4() override;
+
+    // The code the next showing takes in: the head code and body attribute start the new
+    // document and fill the fields beside it, and the modern code is there to insert.
+    void setViewerCode(const ViewerCode &code) { m_code = code; }
+    // Opens modally over window, the code viewer that holds code.
+    int execOver(QWidget &window, const ViewerCode &code);
 
     // Commands.
     void newDocument();
@@ -148,7 +155,9 @@ private:
     void showPlainMessage(const QString &message);
     void showFileError(const QString &what, const QString &path);
 
-    TForm3 &m_viewer;
+    ViewerCode m_code;
+    // The window this one opens over, when that shows.
+    QPointer<QWidget> m_over;
     HtmlDocumentFile m_file;
     QString m_savedText;
     FileDialogRunner m_runFileDialog;

@@ -92,6 +92,13 @@ private:
     QTimer m_timer;
 };
 
+// The viewer's code as the editor takes it in when the viewer opens it.
+ViewerCode codeOf(TForm3 &viewer)
+{
+    return { viewer.headCodePane().paneLines(), viewer.bodyAttributeText(),
+        viewer.modernCodeText() };
+}
+
 class EditorFixture
 {
 public:
@@ -99,7 +106,7 @@ public:
     {
         generators.generate(mode);
         viewer.show();
-        editor.show();
+        showEditor();
         editor.setFileDialogRunner([this](QFileDialog &dialog) {
             dialogs.append(dialog.acceptMode());
             return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
@@ -120,6 +127,12 @@ public:
         });
     }
 
+    // Shows the editor with the viewer's code as it is now.
+    void showEditor()
+    {
+        editor.setViewerCode(codeOf(viewer));
+        editor.show();
+    }
     QString text() { return editor.editor().documentText(); }
     QStringList lines() { return LineText::split(text()); }
     // The number of lines the editor itself shows.
@@ -128,7 +141,7 @@ public:
 
     GeneratorFixture generators;
     TForm3 viewer { generators.document };
-    TForm4 editor { viewer };
+    TForm4 editor;
     QStringList chosenFiles;
     QList<QFileDialog::AcceptMode> dialogs;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
@@ -420,7 +433,7 @@ void TestEditor::newDocument_takesViewerEdits()
     f.editor.hide();
     f.viewer.headCodePane().setText(u"<!-- mine -->"_s);
     f.viewer.bodyAttributeField().setText(u" onload=\"mine()\""_s);
-    f.editor.show();
+    f.showEditor();
     QCOMPARE(f.lines().at(5), u"<!-- mine -->"_s);
     QCOMPARE(f.lines().at(6), u"</head>"_s);
     QCOMPARE(f.lines().at(8), u"<body  onload=\"mine()\">"_s);
@@ -441,7 +454,7 @@ void TestEditor::show_againStartsNewDocument()
     f.viewer.hide();
     f.generators.generate(Mode::Fader);
     f.viewer.show();
-    f.editor.show();
+    f.showEditor();
     QCOMPARE(f.lines().at(10), u"<body  onload=\"fader()\">"_s);
     QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - [Untitled]"_s);
     QVERIFY(!f.editor.editor().isUndoAvailable());
@@ -600,7 +613,8 @@ void TestEditor::insertModern_putsTheViewersModernCodeAtTheCaret()
     QString modern = ModernScrollbarCode::standard3D(clGray);
     viewer.setModernCodeSource([&] { return modern; });
     viewer.show();
-    TForm4 editor(viewer);
+    TForm4 editor;
+    editor.setViewerCode(codeOf(viewer));
     editor.show();
     const QString before = editor.editor().documentText();
     QVERIFY(editor.insertModernButton().isEnabled());
@@ -618,6 +632,7 @@ void TestEditor::insertModern_putsTheViewersModernCodeAtTheCaret()
     viewer.hide();
     viewer.show();
     editor.hide();
+    editor.setViewerCode(codeOf(viewer));
     editor.show();
     QVERIFY(!editor.insertModernButton().isEnabled());
 }
@@ -1322,7 +1337,8 @@ void TestEditor::openSlowPage_windowDestroyedMeanwhile()
     generators.generate(Mode::Standard3D);
     TForm3 viewer(generators.document);
     viewer.show();
-    QPointer<TForm4> editor = new TForm4(viewer);
+    QPointer<TForm4> editor = new TForm4;
+    editor->setViewerCode(codeOf(viewer));
     editor->show();
     HeldReader reader;
     editor->setFileReader(reader.reader());
@@ -1434,7 +1450,8 @@ void TestEditor::unsavedEdits_realMessageBox()
     generators.generate(Mode::Standard3D);
     TForm3 viewer(generators.document);
     viewer.show();
-    TForm4 editor(viewer);
+    TForm4 editor;
+    editor.setViewerCode(codeOf(viewer));
     editor.show();
     editor.editor().insert(u"x"_s);
     {
