@@ -208,7 +208,7 @@ TForm4::TForm4(QWidget *parent)
     connect(m_tabs, &QTabWidget::currentChanged, this, &TForm4::tabChanged);
     connect(m_editor, &HtmlDocumentEditor::clicked, this, [this] { setInsertEnabled(true); });
 
-    // The session's reports: what the document is, its file errors and its preview file.
+    // The session's reports: the document, the page being read, file errors, the preview file.
     new LoadingIndication(*m_session, *this, *m_editor->viewport());
     connect(m_session, &HtmlDocumentSession::documentReplaced, this, &TForm4::updateCaption);
     connect(m_session, &HtmlDocumentSession::saved, this, &TForm4::updateCaption);
