@@ -3,7 +3,9 @@
 // documents. The parent process runs the measured program and the bare engine as child
 // processes of this same binary and prints one table.
 
+#include "HtmlDocumentDialogs.h"
 #include "HtmlDocumentEditor.h"
+#include "HtmlDocumentSession.h"
 #include "LineText.h"
 #include "PreviewSchemeHandler.h"
 #include "PreviewView.h"
@@ -352,6 +354,22 @@ QByteArray editorPageBytes(const EditorPage &page)
     return bytes;
 }
 
+// The editor's dialogs, with the open dialog choosing path at once.
+class ChosenPage : public HtmlDocumentDialogs
+{
+public:
+    explicit ChosenPage(TForm4 &editor)
+        : HtmlDocumentDialogs(editor)
+    {
+        editor.session().setPrompts(*this);
+    }
+
+    QString path;
+
+protected:
+    QString runFileDialog(QFileDialog &) override { return path; }
+};
+
 // Opens each page through the editor's Open command: the time from the command to the page
 // in the editor, editable and painted, and the longest the window went without answering
 // (the longest gap between the ticks of a 10 ms timer).
@@ -359,6 +377,7 @@ int runEditorOpen()
 {
     WindowSet windows;
     TForm4 &editor = windows.editor();
+    ChosenPage chosen(editor);
     editor.show();
     if (!QTest::qWaitForWindowExposed(&editor))
         qFatal("the editor window did not show");
@@ -372,7 +391,7 @@ int runEditorOpen()
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
                 qFatal("cannot write %s", qPrintable(path));
         }
-        editor.setFileDialogRunner([path](QFileDialog &) { return path; });
+        chosen.path = path;
         settle(300);
 
         QElapsedTimer clock;

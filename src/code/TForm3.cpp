@@ -1,6 +1,7 @@
 #include "TForm3.h"
 
 #include "DownLeftArrow.h"
+#include "EnterKeyBlocker.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
 #include "QtColors.h"
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,11 +158,13 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
     layout->addWidget(m_codeTabs, 1);
     layout->addLayout(bottom);
 
-    // Enter runs the focused button itself (autoDefault), never a default of the window: see
-    // keyPressEvent().
+    // Enter runs the focused button itself (autoDefault), never a default of the window.
+    // Anywhere else (the body field) it does nothing: closing the window would drop what was
+    // typed there.
     for (QPushButton *button :
         { m_copyHeadButton, m_copyBodyButton, m_openEditorButton, m_closeButton })
         button->setAutoDefault(true);
+    new EnterKeyBlocker(*this);
 
     // Two buttons read "Copy to Clipboard"; a screen reader hears which code each copies.
     m_copyHeadButton->setAccessibleName(u"Copy head code to clipboard"_s);
@@ -274,18 +276,6 @@ void TForm3::copyHeadCode()
 void TForm3::copyBodyAttribute()
 {
     QGuiApplication::clipboard()->setText(m_bodyField->text());
-}
-
-void TForm3::keyPressEvent(QKeyEvent *event)
-{
-    // Enter on a focused button was taken by the button. Anywhere else (the body field) it does
-    // nothing: closing the window would drop what was typed there.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TForm3::showEvent(QShowEvent *event)

@@ -2,6 +2,8 @@
 
 #include "PageEncoding.h"
 #include "PaneKeys.h"
+#include "TagSearch.h"
+#include "UndoStep.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -154,6 +156,54 @@ int HtmlDocumentEditor::bytePosition(qsizetype textOffset) const
 void HtmlDocumentEditor::selectTextRange(qsizetype start, qsizetype end)
 {
     SendScintilla(SCI_SETSEL, bytePosition(start), static_cast<long>(bytePosition(end)));
+}
+
+void HtmlDocumentEditor::replaceDocumentText(const QString &text)
+{
+    const QString current = documentText();
+    if (current == text)
+        return;
+    // Only the changed middle is replaced, so the caret stays put.
+    qsizetype head = 0;
+    while (head < current.size() && head < text.size() && current[head] == text[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < current.size() - head && tail < text.size() - head
+        && current[current.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+    int line = 0;
+    int index = 0;
+    getCursorPosition(&line, &index);
+    const int firstLine = firstVisibleLine();
+    const long xOffset = SendScintilla(SCI_GETXOFFSET);
+    {
+        const UndoStep step(*this);
+        selectTextRange(head, current.size() - tail);
+        replaceSelectedText(text.sliced(head, text.size() - head - tail));
+    }
+    setCursorPosition(line, index);
+    setFirstVisibleLine(firstLine);
+    SendScintilla(SCI_SETXOFFSET, xOffset);
+}
+
+void HtmlDocumentEditor::replaceSelection(const QString &text)
+{
+    const UndoStep step(*this);
+    replaceSelectedText(text);
+}
+
+bool HtmlDocumentEditor::goToTag(QStringView searched)
+{
+    setCursorPosition(0, 0);
+    const TagMatch match = TagSearch::find(documentText(), searched);
+    if (match.found) {
+        // Going through the editor's own replace makes the move one step of undo.
+        const UndoStep step(*this);
+        selectTextRange(match.start, match.end);
+        replaceSelectedText(selectedText());
+    }
+    setCursorPosition(TagSearch::caretLine(match), 0);
+    return match.found;
 }
 
 void HtmlDocumentEditor::mousePressEvent(QMouseEvent *event)

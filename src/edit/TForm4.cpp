@@ -1,44 +1,35 @@
 #include "TForm4.h"
 
 #include "AccessibleRole.h"
+#include "CommandKeyFilter.h"
 #include "DownLeftArrow.h"
+#include "EnterKeyBlocker.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
 #include "HtmlDocumentEditor.h"
-#include "HtmlTemplate.h"
-#include "LineText.h"
-#include "LocalFile.h"
-#include "PageEncoding.h"
+#include "HtmlDocumentSession.h"
+#include "LoadingIndication.h"
 #include "PreviewView.h"
 #include "TagSearch.h"
-#include "TForm3.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QFutureWatcher>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QImageReader>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QtConcurrentRun>
-#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -49,9 +40,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString captionStart = u"Internal HTML Editor - ["_s;
-// Shown as "HTML Files" and "All Files (*.*)"; the last one matches every file, with or
-// without a dot in its name.
-const QString fileFilter = u"HTML Files (*.htm *.html);;All Files (*.*) (*)"_s;
 
 // The desktop theme's icon where it has one; else our own, scalable when the SVG icon engine is
 // installed so that it stays sharp at any scale, or the 16-pixel picture.
@@ -78,100 +66,16 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QString defaultFileDialogRun(QFileDialog &dialog)
-{
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    return dialog.selectedFiles().value(0);
-}
-
-// Pages the editor itself takes a while to take in and show, whatever time the reading took:
-// here the editor takes in 60 MiB of short lines in about 1.4 s, and lays out a line of 5 MiB
-// in about 1.8 s (it measures every character of a line it shows). Their loading indication
-// comes up before they are handed to the editor.
-constexpr qsizetype slowPageBytes = 16 * 1024 * 1024;
-constexpr qsizetype slowLineBytes = 1024 * 1024;
-// How long the loading indication may take to reach the screen before the editor goes on.
-constexpr int loadProgressShowMs = 1000;
-
-qsizetype longestLine(QByteArrayView bytes)
-{
-    qsizetype longest = 0;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' || bytes[i] == '\r') {
-            longest = qMax(longest, i - start);
-            start = i + 1;
-        }
-    }
-    return qMax(longest, bytes.size() - start);
-}
-
-// A page read for the editor, away from the window's thread: the file's contents, and their
-// text as the editor holds it.
-struct ReadPage
-{
-    HtmlDocumentFile::Contents contents;
-    QByteArray utf8;
-    qsizetype longestLine = 0;
-};
-
-ReadPage readPage(const TForm4::FileReader &reader, const QString &path)
-{
-    ReadPage page;
-    page.contents = reader ? reader(path) : HtmlDocumentFile::read(path);
-    if (page.contents.isRead) {
-        page.utf8 = page.contents.textUtf8.isNull() ? page.contents.text.toUtf8()
-                                                    : std::move(page.contents.textUtf8);
-        page.longestLine = longestLine(page.utf8);
-    }
-    return page;
-}
-
-// Calls back once a widget has been painted (and so is on the screen).
-class FirstPaintWatch : public QObject
-{
-public:
-    FirstPaintWatch(QWidget &widget, std::function<void()> painted)
-        : m_painted(std::move(painted))
-    {
-        widget.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // After the paint, once it has gone to the window system.
-            QTimer::singleShot(0, this, m_painted);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_painted;
-};
-
 } // namespace
 
-// The page openFile() is reading, known to the window while its thread waits in loadFile().
-struct TForm4::Loading
-{
-    QFutureWatcher<ReadPage> watcher;
-    QEventLoop loop;
-    QPointer<QProgressDialog> progress;
-    bool abandoned = false;
-};
-
-TForm4::TForm4(TForm3 &viewer, QWidget *parent)
+TForm4::TForm4(QWidget *parent)
     : QDialog(parent)
-    , m_viewer(viewer)
-    , m_runFileDialog(defaultFileDialogRun)
+    , m_dialogs(*this)
     , m_menuBar(new QMenuBar(this))
     , m_toolBar(new QToolBar(this))
     , m_tabs(new QTabWidget(this))
     , m_editor(new HtmlDocumentEditor(this))
+    , m_session(new HtmlDocumentSession(*m_editor, m_dialogs, this))
     , m_preview(new PreviewView(this))
     , m_headPane(new HeadCodePane(this))
     , m_bodyField(new QLineEdit(this))
@@ -278,9 +182,11 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     bottom->addStretch(1);
     m_closeButton->setAccessibleName(u"Close"_s);
     bottom->addWidget(m_closeButton);
-    // Enter runs the focused button itself, never a default of the window (keyPressEvent()).
+    // Enter runs the focused button itself, never a default of the window; anywhere else (the
+    // body field) it does nothing, and so does not close the editor.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(true);
+    new EnterKeyBlocker(*this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 4, 6);
@@ -302,6 +208,17 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
     connect(m_tabs, &QTabWidget::currentChanged, this, &TForm4::tabChanged);
     connect(m_editor, &HtmlDocumentEditor::clicked, this, [this] { setInsertEnabled(true); });
 
+    // The session's reports: the document, the page being read, file errors, the preview file.
+    new LoadingIndication(*m_session, *this, *m_editor->viewport());
+    connect(m_session, &HtmlDocumentSession::documentReplaced, this, &TForm4::updateCaption);
+    connect(m_session, &HtmlDocumentSession::saved, this, &TForm4::updateCaption);
+    connect(m_session, &HtmlDocumentSession::loadingStarted, this, &TForm4::updateLoadingState);
+    connect(m_session, &HtmlDocumentSession::loadingEnded, this, &TForm4::updateLoadingState);
+    connect(m_session, &HtmlDocumentSession::fileError, this,
+        [this](const QString &message) { m_dialogs.showFileError(message); });
+    connect(m_session, &HtmlDocumentSession::previewWritten, this,
+        [this](const QString &path) { m_preview->navigateToUrl(QUrl::fromLocalFile(path)); });
+
     setNaturalTabOrder();
     connect(m_preview, &PreviewView::focusTargetChanged, this, &TForm4::setNaturalTabOrder);
 
@@ -311,7 +228,15 @@ TForm4::TForm4(TForm3 &viewer, QWidget *parent)
 
 TForm4::~TForm4()
 {
-    abandonLoading();
+    // While the window is whole: the session's last report reaches it.
+    m_session->abandonLoading();
+}
+
+int TForm4::execOver(QWidget &window, const ViewerCode &code)
+{
+    m_over = &window;
+    setViewerCode(code);
+    return exec();
 }
 
 void TForm4::setNaturalTabOrder()
@@ -327,31 +252,36 @@ void TForm4::setNaturalTabOrder()
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 }
 
-QAction *TForm4::createCommand(const QString &icon, const QString &text, const QString &hint,
-    const QKeySequence &shortcut, const std::function<void()> &run)
+QAction *TForm4::createCommand(
+    const QString &icon, const QString &text, const QString &hint, const QKeySequence &shortcut)
 {
     auto *action = new QAction(editIcon(icon), text, this);
     HintText::apply(*action, hint);
     action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, run);
     return action;
 }
 
 void TForm4::buildCommands()
 {
-    m_newAction = createCommand(u"new"_s, u"&New"_s,
-        u"Clear editor and create\r\nempty HTML file"_s, QKeySequence(), [this] { newDocument(); });
+    m_newAction = createCommand(
+        u"new"_s, u"&New"_s, u"Clear editor and create\r\nempty HTML file"_s, QKeySequence());
     m_openAction = createCommand(u"open"_s, u"&Open"_s, u"Open existing HTML\r\nfile for editing"_s,
-        QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openFile(); });
+        QKeySequence(Qt::CTRL | Qt::Key_O));
     // The toolbar's Save is Save As.
-    m_saveAction = createCommand(u"save"_s, u"Save &As"_s, u"Save current file"_s,
-        QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveAs(); });
-    m_cutAction = createCommand(u"cut"_s, u"Cu&t"_s, u"Cut Selected Text"_s,
-        QKeySequence(Qt::CTRL | Qt::Key_X), [this] { m_editor->cut(); });
+    m_saveAction = createCommand(
+        u"save"_s, u"Save &As"_s, u"Save current file"_s, QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_cutAction = createCommand(
+        u"cut"_s, u"Cu&t"_s, u"Cut Selected Text"_s, QKeySequence(Qt::CTRL | Qt::Key_X));
     m_copyAction = createCommand(u"copy"_s, u"&Copy"_s, u"Copy Selected Text\r\nto clipboard"_s,
-        QKeySequence(Qt::CTRL | Qt::Key_C), [this] { m_editor->copy(); });
-    m_pasteAction = createCommand(u"paste"_s, u"&Paste"_s, u"Paste clipboard content"_s,
-        QKeySequence(Qt::CTRL | Qt::Key_V), [this] { m_editor->paste(); });
+        QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_pasteAction = createCommand(
+        u"paste"_s, u"&Paste"_s, u"Paste clipboard content"_s, QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(m_newAction, &QAction::triggered, this, &TForm4::newDocument);
+    connect(m_openAction, &QAction::triggered, this, &TForm4::openFile);
+    connect(m_saveAction, &QAction::triggered, this, &TForm4::saveAs);
+    connect(m_cutAction, &QAction::triggered, m_editor, &QsciScintilla::cut);
+    connect(m_copyAction, &QAction::triggered, m_editor, &QsciScintilla::copy);
+    connect(m_pasteAction, &QAction::triggered, m_editor, &QsciScintilla::paste);
 }
 
 void TForm4::buildToolBar()
@@ -392,6 +322,7 @@ void TForm4::buildMenus()
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(redo, &QAction::triggered, m_editor, &QsciScintilla::redo);
     m_editActions = { m_cutAction, m_copyAction, m_pasteAction, undo, redo };
+    m_editKeys = new CommandKeyFilter(*this, m_editActions);
 
     QMenu *find = m_menuBar->addMenu(u"Fin&d..."_s);
     QAction *goToHead = find->addAction(u"&Go to <HEAD> tag"_s);
@@ -404,33 +335,9 @@ void TForm4::buildMenus()
     m_findActions = { goToHead, goBeforeHeadEnd, goInsideBody };
 }
 
-bool TForm4::eventFilter(QObject *watched, QEvent *event)
-{
-    // A field that claims an edit key for itself (ShortcutOverride) would keep it from the menu
-    // command; refusing the claim lets the key reach the command, which acts on the document.
-    if (event->type() != QEvent::ShortcutOverride)
-        return QDialog::eventFilter(watched, event);
-    auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || widget->window() != this)
-        return QDialog::eventFilter(watched, event);
-    const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
-    for (const QAction *action : std::as_const(m_editActions)) {
-        if (action->shortcut() == pressed) {
-            event->ignore();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 QList<QPushButton *> TForm4::navigationButtons() const
 {
     return { m_goToHeadButton, m_goBeforeHeadEndButton, m_goInsideBodyButton };
-}
-
-QString TForm4::previewFileName()
-{
-    return u"tmp.tmp"_s;
 }
 
 void TForm4::setVisible(bool visible)
@@ -446,248 +353,73 @@ void TForm4::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // This window is a child of the designer window; it still opens over the viewer.
-    if (m_viewer.isVisible() && m_viewer.windowHandle() && windowHandle())
-        windowHandle()->setTransientParent(m_viewer.windowHandle());
+    if (m_over && m_over->isVisible() && m_over->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(m_over->windowHandle());
     if (event->spontaneous())
         return;
     // The edit keys belong to the document editor: the other fields of this window would take
-    // them for themselves first. See eventFilter().
-    QCoreApplication::instance()->installEventFilter(this);
-    m_headPane->setText(m_viewer.headCodeText());
-    m_bodyField->setText(m_viewer.bodyAttributeText());
+    // them for themselves first.
+    QCoreApplication::instance()->installEventFilter(m_editKeys);
+    m_headPane->setPaneLines(m_code.headLines);
+    m_bodyField->setText(m_code.bodyAttribute);
     m_bodyField->setCursorPosition(0);
     // What the last showing left behind was settled when the window closed.
     startNewDocument();
     // The viewer's modern code may have come or gone since the last showing.
     m_insertModernButton->setEnabled(
-        m_insertHeadButton->isEnabled() && !m_viewer.modernCodeText().isEmpty());
+        m_insertHeadButton->isEnabled() && !m_code.modernCode.isEmpty());
     m_editor->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm4::keyPressEvent(QKeyEvent *event)
-{
-    // Enter on a focused button was taken by the button. Anywhere else (the body field) it does
-    // nothing: it must not close the editor.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TForm4::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     if (!event->spontaneous()) {
-        QCoreApplication::instance()->removeEventFilter(this);
-        abandonLoading();
+        QCoreApplication::instance()->removeEventFilter(m_editKeys);
+        m_session->abandonLoading();
     }
 }
 
 void TForm4::done(int result)
 {
     // Closing gives up a page still being read; the unsaved edits are asked about as ever.
-    abandonLoading();
-    if (!maybeSave())
+    m_session->abandonLoading();
+    if (!m_session->maybeSave())
         return;
     QDialog::done(result);
 }
 
-bool TForm4::isDocumentModified() const
-{
-    return m_editor->isModified() && m_editor->documentText() != m_savedText;
-}
-
-bool TForm4::maybeSave()
-{
-    if (!isDocumentModified())
-        return true;
-    QMessageBox::StandardButton answer = QMessageBox::Cancel;
-    if (m_prompt) {
-        answer = m_prompt();
-    } else {
-        answer = QMessageBox::warning(this, QGuiApplication::applicationDisplayName(),
-            u"The document has been modified.\nDo you want to save your changes?"_s,
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-    }
-    switch (answer) {
-    case QMessageBox::Save:
-        return saveAs();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TForm4::confirmReplaceForeign(const QString &path)
-{
-    if (m_confirmReplaceForeign)
-        return m_confirmReplaceForeign(path);
-    const QFileInfo info(path);
-    const QString what = info.isSymLink()
-        ? u"%1\nis a link to %2, which this program did not make.\n\nReplace the link with "
-          u"the preview file? Its target stays as it is."_s.arg(
-              QDir::toNativeSeparators(path), QDir::toNativeSeparators(info.symLinkTarget()))
-        : u"%1\nalready exists and was not written by this program.\n\nReplace it with the "
-          u"preview of this page?"_s.arg(QDir::toNativeSeparators(path));
-    QMessageBox box(QMessageBox::Warning, u"Preview"_s, what, QMessageBox::Cancel, this);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton *replace = box.addButton(u"&Replace"_s, QMessageBox::DestructiveRole);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    return box.clickedButton() == replace;
-}
-
-bool TForm4::confirmCreate(const QString &path)
-{
-    if (m_confirmCreate)
-        return m_confirmCreate(path);
-    QMessageBox box(QMessageBox::Question, u"Save As"_s,
-        u"%1\nThis file does not exist.\nDo you want to create it?"_s.arg(
-            QDir::toNativeSeparators(path)),
-        QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Yes;
-}
-
 void TForm4::newDocument()
 {
-    abandonLoading();
+    m_session->abandonLoading();
     m_tabs->setCurrentIndex(codeViewTab);
-    if (!maybeSave())
+    if (!m_session->maybeSave())
         return;
     startNewDocument();
 }
 
 void TForm4::startNewDocument()
 {
-    abandonLoading();
+    m_session->abandonLoading();
     m_tabs->setCurrentIndex(codeViewTab);
-    const QStringList lines
-        = HtmlTemplate::newDocumentLines(m_headPane->paneLines(), m_bodyField->text());
-    m_file.startUntitled();
-    // The editor shows the template's lines and no empty line after the last.
-    setDocumentText(lines.join(LineText::lineBreak), LineText::lineBreak);
+    m_session->startNew(m_headPane->paneLines(), m_bodyField->text());
 }
 
 void TForm4::openFile()
 {
-    // A page chosen while another is read replaces that one, which the document never took.
-    abandonLoading();
+    m_session->abandonLoading();
     m_tabs->setCurrentIndex(codeViewTab);
-    if (!maybeSave())
-        return;
-    std::unique_ptr<QFileDialog> dialog(createOpenDialog());
-    const QString path = m_runFileDialog(*dialog);
-    dialog.reset();
-    if (path.isEmpty())
-        return;
-    loadFile(path);
+    m_session->open();
 }
 
-void TForm4::loadFile(const QString &path)
+bool TForm4::saveAs()
 {
-    const QPointer<TForm4> alive(this);
-    Loading loading;
-    m_loading = &loading;
-    updateLoadingState();
-
-    // A busy indication with a way out, over this window alone.
-    auto *progress = new QProgressDialog(this);
-    loading.progress = progress;
-    progress->setWindowTitle(u"Open"_s);
-    progress->setLabelText(u"Opening %1 ..."_s.arg(QFileInfo(path).fileName()));
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setAutoReset(false);
-    progress->setAutoClose(false);
-    progress->setRange(0, 0);
-    progress->setMinimumDuration(loadProgressDelayMs);
-    // The value at the minimum starts the dialog's clock.
-    progress->setValue(0);
-    // Its Cancel button, or Escape (which only rejects the dialog), give the reading up.
-    connect(progress, &QProgressDialog::canceled, this, &TForm4::abandonLoading);
-    connect(progress, &QDialog::rejected, this, &TForm4::abandonLoading);
-
-    const auto finish = [this, &loading] {
-        delete loading.progress.data();
-        if (m_loading == &loading) {
-            m_loading = nullptr;
-            updateLoadingState();
-        }
-    };
-
-    // The document stays as it is until the whole file has been read. Meanwhile the window
-    // answers: it repaints, and it can be closed or the reading cancelled.
-    connect(&loading.watcher, &QFutureWatcherBase::finished, &loading.loop, &QEventLoop::quit);
-    loading.watcher.setFuture(QtConcurrent::run(readPage, m_readFile, path));
-    loading.loop.exec();
-    if (!alive)
-        return;
-    if (loading.abandoned || !loading.watcher.isFinished()) {
-        finish();
-        return;
-    }
-
-    ReadPage page = loading.watcher.future().takeResult();
-    if (!page.contents.isRead) {
-        finish();
-        QString unused;
-        m_file.take(std::move(page.contents), unused);
-        showFileError(u"Cannot open %1:\n%2"_s, path);
-        return;
-    }
-    if ((page.utf8.size() >= slowPageBytes || page.longestLine >= slowLineBytes)
-        && !showLoadProgressNow(loading)) {
-        if (alive)
-            finish();
-        return;
-    }
-
-    QString text;
-    m_file.take(std::move(page.contents), text);
-    m_editor->loadDocument(QByteArrayView(page.utf8), m_file.lineBreak());
-    page.utf8.clear();
-    m_savedText = text;
-    updateCaption();
-    // The page's first screen is laid out while the indication still shows.
-    if (loading.progress && loading.progress->isVisible())
-        m_editor->viewport()->repaint();
-    finish();
-}
-
-bool TForm4::showLoadProgressNow(Loading &loading)
-{
-    QProgressDialog *progress = loading.progress;
-    if (!progress || progress->isVisible())
-        return !loading.abandoned;
-    const QPointer<TForm4> alive(this);
-    FirstPaintWatch painted(*progress, [&loading] { loading.loop.quit(); });
-    QTimer::singleShot(loadProgressShowMs, &loading.loop, &QEventLoop::quit);
-    progress->show();
-    loading.loop.exec();
-    return alive && !loading.abandoned;
-}
-
-void TForm4::abandonLoading()
-{
-    Loading *loading = std::exchange(m_loading, nullptr);
-    if (!loading)
-        return;
-    loading->abandoned = true;
-    if (QProgressDialog *progress = loading->progress) {
-        progress->disconnect(this);
-        progress->cancel();
-    }
-    loading->loop.quit();
-    updateLoadingState();
+    return m_session->saveAs();
 }
 
 void TForm4::updateLoadingState()
 {
-    const bool loading = isLoading();
+    const bool loading = m_session->isLoading();
     m_editor->setReadOnly(loading);
     for (QAction *action : { m_newAction, m_openAction, m_saveAction })
         action->setEnabled(!loading);
@@ -700,130 +432,9 @@ void TForm4::updateLoadingState()
     }
 }
 
-bool TForm4::saveAs()
-{
-    // Nothing is saved while a page is read: the document is about to be replaced.
-    if (isLoading())
-        return false;
-    std::unique_ptr<QFileDialog> dialog(createSaveDialog());
-    const QString path = m_runFileDialog(*dialog);
-    dialog.reset();
-    if (path.isEmpty())
-        return false;
-    // Where the chosen name leads now; a link put there later does not take the page elsewhere.
-    const QString chosenTarget = LocalFile::resolve(path);
-    // The file dialog asks before overwriting but has no question for a new file.
-    if (!QFileInfo::exists(path) && !confirmCreate(path))
-        return false;
-
-    QString text = m_editor->documentText();
-    if (m_file.canEncode(text)) {
-        if (!m_file.saveAs(path, text, chosenTarget)) {
-            showFileError(u"Cannot save %1:\n%2"_s, path);
-            return false;
-        }
-    } else {
-        if (!askToSaveAsUtf8(text))
-            return false;
-        if (!m_file.saveAsUtf8(path, text, chosenTarget)) {
-            showFileError(u"Cannot save %1:\n%2"_s, path);
-            return false;
-        }
-        replaceDocumentText(text);
-    }
-    m_savedText = text;
-    m_editor->setModified(false);
-    updateCaption();
-    return true;
-}
-
-bool TForm4::askToSaveAsUtf8(const QString &text)
-{
-    const char32_t foreign = m_file.firstForeignCharacter(text);
-    const bool declares = PageEncoding::findDeclaration(text).found();
-    const QString question
-        = u"This page is written in %1, which cannot hold some of its characters, such as "
-          u"\"%2\".\n\nSave it as UTF-8 instead? %3"_s.arg(
-              PageEncoding::displayName(m_file.encoding()), QString::fromUcs4(&foreign, 1),
-              declares ? u"The charset the page declares becomes \"utf-8\"."_s
-                       : u"The file starts with a UTF-8 byte order mark, so that browsers "
-                         u"read it as UTF-8."_s);
-    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,
-        QMessageBox::Save | QMessageBox::Cancel, this);
-    box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Save)->setText(u"Save as UTF-8"_s);
-    box.setDefaultButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Save;
-}
-
-void TForm4::replaceDocumentText(const QString &text)
-{
-    const QString current = m_editor->documentText();
-    if (current == text)
-        return;
-    // Only the changed middle is replaced, as one step of undo, so the caret stays put.
-    qsizetype head = 0;
-    while (head < current.size() && head < text.size() && current[head] == text[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < current.size() - head && tail < text.size() - head
-        && current[current.size() - 1 - tail] == text[text.size() - 1 - tail])
-        ++tail;
-    int line = 0;
-    int index = 0;
-    m_editor->getCursorPosition(&line, &index);
-    const int firstLine = m_editor->firstVisibleLine();
-    const long xOffset = m_editor->SendScintilla(QsciScintilla::SCI_GETXOFFSET);
-    m_editor->beginUndoAction();
-    m_editor->selectTextRange(head, current.size() - tail);
-    m_editor->replaceSelectedText(text.sliced(head, text.size() - head - tail));
-    m_editor->endUndoAction();
-    m_editor->setCursorPosition(line, index);
-    m_editor->setFirstVisibleLine(firstLine);
-    m_editor->SendScintilla(QsciScintilla::SCI_SETXOFFSET, xOffset);
-}
-
-QFileDialog *TForm4::createFileDialog(
-    const QString &caption, QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode)
-{
-    auto *dialog = new QFileDialog(this, caption);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    // Choosing a file changes no other: the dialog's own Delete and Rename are off. (Its New
-    // Folder goes with them in Qt's dialog.)
-    dialog->setOption(QFileDialog::ReadOnly);
-    dialog->setAcceptMode(acceptMode);
-    dialog->setFileMode(fileMode);
-    dialog->setNameFilter(fileFilter);
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
-    return dialog;
-}
-
-QFileDialog *TForm4::createOpenDialog()
-{
-    return createFileDialog(u"Open"_s, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
-}
-
-QFileDialog *TForm4::createSaveDialog()
-{
-    auto *dialog = createFileDialog(u"Save As"_s, QFileDialog::AcceptSave, QFileDialog::AnyFile);
-    dialog->setDefaultSuffix(u"htm"_s);
-    dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog->setSizeGripEnabled(true);
-    if (!m_file.filePath().isEmpty())
-        dialog->selectFile(m_file.filePath());
-    return dialog;
-}
-
-void TForm4::setDocumentText(const QString &text, QStringView lineBreak)
-{
-    m_editor->loadDocument(text, lineBreak);
-    m_savedText = text;
-    updateCaption();
-}
-
 void TForm4::updateCaption()
 {
-    const QString path = m_file.filePath();
+    const QString path = m_session->file().filePath();
     const QString shown = path.isEmpty()
         ? u"Untitled"_s
         : QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -832,32 +443,11 @@ void TForm4::updateCaption()
 
 void TForm4::tabChanged(int index)
 {
-    if (index == previewTab) {
-        showPreview();
-    } else {
-        setNavigationEnabled(true);
-        setInsertEnabled(true);
-    }
-}
-
-void TForm4::showPreview()
-{
-    setNavigationEnabled(false);
-    setInsertEnabled(false);
-
-    QString folder = QDir::currentPath();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    const QString path = folder + previewFileName();
-    // The preview file is this program's; one of the same name that it did not write is the
-    // author's own, or planted, and is not replaced unasked.
-    if (m_file.isForeignFile(path) && !confirmReplaceForeign(path))
-        return;
-    if (!m_file.writeLines(path, m_editor->documentText())) {
-        showFileError(u"Cannot write %1:\n%2"_s, path);
-        return;
-    }
-    m_preview->navigateToUrl(QUrl::fromLocalFile(path));
+    const bool codeView = index != previewTab;
+    setNavigationEnabled(codeView);
+    setInsertEnabled(codeView);
+    if (!codeView)
+        m_session->writePreview();
 }
 
 void TForm4::setNavigationEnabled(bool enabled)
@@ -870,72 +460,38 @@ void TForm4::setInsertEnabled(bool enabled)
 {
     m_insertHeadButton->setEnabled(enabled);
     m_insertBodyButton->setEnabled(enabled);
-    m_insertModernButton->setEnabled(enabled && !m_viewer.modernCodeText().isEmpty());
+    m_insertModernButton->setEnabled(enabled && !m_code.modernCode.isEmpty());
 }
 
 void TForm4::navigate(const TagCommand &command)
 {
-    if (isLoading())
+    if (m_session->isLoading())
         return;
-    m_editor->setCursorPosition(0, 0);
-    const TagMatch match = TagSearch::find(m_editor->documentText(), command.searched);
-    if (!match.found) {
-        showPlainMessage(command.message.toString());
-    } else {
-        // Going through the editor's own replace makes the move one step of undo.
-        m_editor->beginUndoAction();
-        m_editor->selectTextRange(match.start, match.end);
-        m_editor->replaceSelectedText(m_editor->selectedText());
-        m_editor->endUndoAction();
-    }
-    m_editor->setCursorPosition(TagSearch::caretLine(match), 0);
+    if (!m_editor->goToTag(command.searched))
+        m_dialogs.showMessage(command.message.toString());
     m_editor->setFocus();
 }
 
 void TForm4::insertHeadCode()
 {
-    if (isLoading())
-        return;
-    m_editor->beginUndoAction();
-    m_editor->replaceSelectedText(m_headPane->linesText());
-    m_editor->endUndoAction();
-    m_editor->setFocus();
+    insertAtCaret(m_headPane->linesText());
 }
 
 void TForm4::insertModernCode()
 {
-    if (isLoading())
-        return;
-    if (m_viewer.modernCodeText().isEmpty())
-        return;
-    m_editor->beginUndoAction();
-    m_editor->replaceSelectedText(m_viewer.modernCodeText());
-    m_editor->endUndoAction();
-    m_editor->setFocus();
+    if (!m_code.modernCode.isEmpty())
+        insertAtCaret(m_code.modernCode);
 }
 
 void TForm4::insertBodyAttribute()
 {
-    if (isLoading())
+    insertAtCaret(m_bodyField->text());
+}
+
+void TForm4::insertAtCaret(const QString &code)
+{
+    if (m_session->isLoading())
         return;
-    m_editor->beginUndoAction();
-    m_editor->replaceSelectedText(m_bodyField->text());
-    m_editor->endUndoAction();
+    m_editor->replaceSelection(code);
     m_editor->setFocus();
-}
-
-void TForm4::showPlainMessage(const QString &message)
-{
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), message,
-        QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-void TForm4::showFileError(const QString &what, const QString &path)
-{
-    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
-        what.arg(QDir::toNativeSeparators(path), m_file.errorString()), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
 }

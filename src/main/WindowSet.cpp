@@ -1,5 +1,6 @@
 #include "WindowSet.h"
 
+#include "HeadCodePane.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "TForm3.h"
@@ -13,14 +14,18 @@ WindowSet::WindowSet()
     // The editor opens over the viewer but is a child of the designer window: a web view
     // inside a child window must not make Qt rebuild the viewer's native window, which then
     // crashes when the viewer is shown again.
-    , m_form4(std::make_unique<TForm4>(*m_form3, m_form1.get()))
+    , m_form4(std::make_unique<TForm4>(m_form1.get()))
     , m_form5(std::make_unique<TForm5>(m_form1.get()))
 {
     QObject::connect(m_form1.get(), &TForm1::viewCodeRequested, m_form3.get(), &TForm3::exec);
     QObject::connect(m_form1.get(), &TForm1::aboutRequested, m_form5.get(), &TForm5::exec);
     QObject::connect(
         m_form1.get(), &TForm1::partsReferenceRequested, m_form2.get(), &TForm2::showReference);
-    QObject::connect(m_form3.get(), &TForm3::editorRequested, m_form4.get(), &TForm4::exec);
+    QObject::connect(m_form3.get(), &TForm3::editorRequested, m_form4.get(), [this] {
+        m_form4->execOver(*m_form3,
+            { m_form3->headCodePane().paneLines(), m_form3->bodyAttributeText(),
+                m_form3->modernCodeText() });
+    });
     m_form3->setModernCodeSource([form1 = m_form1.get()] { return form1->session().modernCode(); });
 }
 

@@ -4,6 +4,8 @@
 #include "HeadCodePane.h"
 #include "HintText.h"
 #include "HtmlDocumentEditor.h"
+#include "HtmlDocumentSession.h"
+#include "HtmlPageReader.h"
 #include "LineText.h"
 #include "ModernScrollbarCode.h"
 #include "PreviewView.h"
@@ -13,6 +15,7 @@
 #include "TForm3.h"
 #include "TForm4.h"
 
+#include <optional>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -92,6 +95,39 @@ private:
     QTimer m_timer;
 };
 
+// The viewer's code as the editor takes it in when the viewer opens it.
+ViewerCode codeOf(TForm3 &viewer)
+{
+    return { viewer.headCodePane().paneLines(), viewer.bodyAttributeText(),
+        viewer.modernCodeText() };
+}
+
+class EditorFixture;
+
+// The editor window's own questions, answered from its fixture's script: the file dialogs, the
+// question about unsaved edits, and the create and foreign-file questions unless a test leaves
+// them to the real message boxes. The UTF-8 question comes in its real message box.
+class ScriptedDialogs : public HtmlDocumentDialogs
+{
+public:
+    ScriptedDialogs(TForm4 &editor, EditorFixture &script)
+        : HtmlDocumentDialogs(editor)
+        , m_script(script)
+    {
+        editor.session().setPrompts(*this);
+    }
+
+    UnsavedChoice askUnsavedChanges() override;
+    bool confirmCreate(const QString &path) override;
+    bool confirmReplaceForeign(const QString &path) override;
+
+protected:
+    QString runFileDialog(QFileDialog &dialog) override;
+
+private:
+    EditorFixture &m_script;
+};
+
 class EditorFixture
 {
 public:
@@ -99,27 +135,15 @@ public:
     {
         generators.generate(mode);
         viewer.show();
-        editor.show();
-        editor.setFileDialogRunner([this](QFileDialog &dialog) {
-            dialogs.append(dialog.acceptMode());
-            return chosenFiles.isEmpty() ? QString() : chosenFiles.takeFirst();
-        });
-        editor.setUnsavedChangesPrompt([this] {
-            ++prompts;
-            return answer;
-        });
-        editor.setCreateFilePrompt([this](const QString &path) {
-            createPrompts.append(path);
-            if (duringCreatePrompt)
-                duringCreatePrompt(path);
-            return createAnswer;
-        });
-        editor.setReplaceForeignPrompt([this](const QString &path) {
-            foreignPrompts.append(path);
-            return foreignAnswer;
-        });
+        showEditor();
     }
 
+    // Shows the editor with the viewer's code as it is now.
+    void showEditor()
+    {
+        editor.setViewerCode(codeOf(viewer));
+        editor.show();
+    }
     QString text() { return editor.editor().documentText(); }
     QStringList lines() { return LineText::split(text()); }
     // The number of lines the editor itself shows.
@@ -128,18 +152,62 @@ public:
 
     GeneratorFixture generators;
     TForm3 viewer { generators.document };
-    TForm4 editor { viewer };
+    TForm4 editor;
+    ScriptedDialogs script { editor, *this };
     QStringList chosenFiles;
+    // Runs the file dialogs instead of chosenFiles, when set.
+    std::function<QString(QFileDialog &dialog)> runDialog;
     QList<QFileDialog::AcceptMode> dialogs;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
     int prompts = 0;
     QStringList createPrompts;
-    bool createAnswer = true;
+    // None: asked in the real message box.
+    std::optional<bool> createAnswer = true;
     // What else happens while the create question is open.
     std::function<void(const QString &path)> duringCreatePrompt;
     QStringList foreignPrompts;
-    bool foreignAnswer = false;
+    // None: asked in the real message box.
+    std::optional<bool> foreignAnswer = false;
 };
+
+HtmlDocumentPrompts::UnsavedChoice ScriptedDialogs::askUnsavedChanges()
+{
+    ++m_script.prompts;
+    switch (m_script.answer) {
+    case QMessageBox::Save:
+        return UnsavedChoice::Save;
+    case QMessageBox::Discard:
+        return UnsavedChoice::Discard;
+    default:
+        return UnsavedChoice::Cancel;
+    }
+}
+
+bool ScriptedDialogs::confirmCreate(const QString &path)
+{
+    if (!m_script.createAnswer)
+        return HtmlDocumentDialogs::confirmCreate(path);
+    m_script.createPrompts.append(path);
+    if (m_script.duringCreatePrompt)
+        m_script.duringCreatePrompt(path);
+    return *m_script.createAnswer;
+}
+
+bool ScriptedDialogs::confirmReplaceForeign(const QString &path)
+{
+    if (!m_script.foreignAnswer)
+        return HtmlDocumentDialogs::confirmReplaceForeign(path);
+    m_script.foreignPrompts.append(path);
+    return *m_script.foreignAnswer;
+}
+
+QString ScriptedDialogs::runFileDialog(QFileDialog &dialog)
+{
+    if (m_script.runDialog)
+        return m_script.runDialog(dialog);
+    m_script.dialogs.append(dialog.acceptMode());
+    return m_script.chosenFiles.isEmpty() ? QString() : m_script.chosenFiles.takeFirst();
+}
 
 QMenu *menuNamed(TForm4 &editor, const QString &title)
 {
@@ -177,29 +245,26 @@ QByteArray largePage(qsizetype size, bool oneLine)
 
 // Reads pages for the editor and holds each until let go (for ten seconds at most), so that a
 // test acts while a page is being read.
-class HeldReader
+class HeldReader : public HtmlPageReader
 {
 public:
     HeldReader() = default;
-    Q_DISABLE_COPY_MOVE(HeldReader)
-    ~HeldReader()
+    ~HeldReader() override
     {
         letGo();
         QThreadPool::globalInstance()->waitForDone();
     }
 
-    TForm4::FileReader reader()
+    HtmlDocumentFile::Contents read(const QString &path) const override
     {
-        return [this](const QString &path) {
-            m_letGo.tryAcquire(1, 10000);
-            return HtmlDocumentFile::read(path);
-        };
+        m_letGo.tryAcquire(1, 10000);
+        return HtmlDocumentFile::read(path);
     }
     // Lets every page go, those read later too.
     void letGo() { m_letGo.release(1000); }
 
 private:
-    QSemaphore m_letGo;
+    mutable QSemaphore m_letGo;
 };
 
 // Watches the editor's loading indication come up, and notes how it was; shown runs once it
@@ -378,7 +443,7 @@ void TestEditor::newDocument_standard3D()
     QCOMPARE(f.text(), standard3DDocument.join(u"\r\n"_s));
     QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - [Untitled]"_s);
     QCOMPARE(f.editor.tabs().currentIndex(), TForm4::codeViewTab);
-    QVERIFY(!f.editor.isDocumentModified());
+    QVERIFY(!f.editor.session().isModified());
     QVERIFY(!f.editor.editor().isUndoAvailable());
     QCOMPARE(f.editor.headCodePane().text(), f.viewer.headCodeText());
     QCOMPARE(f.editor.bodyAttributeField().text(), QString());
@@ -420,7 +485,7 @@ void TestEditor::newDocument_takesViewerEdits()
     f.editor.hide();
     f.viewer.headCodePane().setText(u"<!-- mine -->"_s);
     f.viewer.bodyAttributeField().setText(u" onload=\"mine()\""_s);
-    f.editor.show();
+    f.showEditor();
     QCOMPARE(f.lines().at(5), u"<!-- mine -->"_s);
     QCOMPARE(f.lines().at(6), u"</head>"_s);
     QCOMPARE(f.lines().at(8), u"<body  onload=\"mine()\">"_s);
@@ -441,7 +506,7 @@ void TestEditor::show_againStartsNewDocument()
     f.viewer.hide();
     f.generators.generate(Mode::Fader);
     f.viewer.show();
-    f.editor.show();
+    f.showEditor();
     QCOMPARE(f.lines().at(10), u"<body  onload=\"fader()\">"_s);
     QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - [Untitled]"_s);
     QVERIFY(!f.editor.editor().isUndoAvailable());
@@ -600,7 +665,8 @@ void TestEditor::insertModern_putsTheViewersModernCodeAtTheCaret()
     QString modern = ModernScrollbarCode::standard3D(clGray);
     viewer.setModernCodeSource([&] { return modern; });
     viewer.show();
-    TForm4 editor(viewer);
+    TForm4 editor;
+    editor.setViewerCode(codeOf(viewer));
     editor.show();
     const QString before = editor.editor().documentText();
     QVERIFY(editor.insertModernButton().isEnabled());
@@ -618,6 +684,7 @@ void TestEditor::insertModern_putsTheViewersModernCodeAtTheCaret()
     viewer.hide();
     viewer.show();
     editor.hide();
+    editor.setViewerCode(codeOf(viewer));
     editor.show();
     QVERIFY(!editor.insertModernButton().isEnabled());
 }
@@ -677,7 +744,7 @@ void TestEditor::preview_writesTmpInCurrentFolder()
     QCOMPARE(url.path(), QDir(current.path()).canonicalPath() + u"/tmp.tmp"_s);
     QVERIFY(!QFile::exists(f.path(u"tmp.tmp"_s)));
     // The preview writes no document file.
-    QCOMPARE(f.editor.documentFile().filePath(), QString());
+    QCOMPARE(f.editor.session().file().filePath(), QString());
 }
 
 void TestEditor::preview_unwritable_showsError()
@@ -693,7 +760,7 @@ void TestEditor::preview_unwritable_showsError()
         f.editor.tabs().setCurrentIndex(TForm4::previewTab);
         QCOMPARE(answerer.texts.size(), 1);
         QVERIFY(answerer.texts.first().contains(u"tmp.tmp"_s));
-        QVERIFY2(answerer.texts.first().contains(f.editor.documentFile().errorString()),
+        QVERIFY2(answerer.texts.first().contains(f.editor.session().file().errorString()),
             qPrintable(answerer.texts.first()));
         QCOMPARE(answerer.icons.first(), QMessageBox::Warning);
         QCOMPARE(answerer.titles.first(), u"Tarnix WYSIWYG Quendrel"_s);
@@ -758,7 +825,7 @@ void TestEditor::preview_replacesNoFileItDidNotWrite()
 void TestEditor::preview_foreignFileQuestionInMessageBox()
 {
     EditorFixture f;
-    f.editor.setReplaceForeignPrompt(nullptr);
+    f.foreignAnswer.reset();
     QTemporaryDir current;
     const QString tmp = current.filePath(u"tmp.tmp"_s);
     QVERIFY(writeBytes(tmp, "mine"));
@@ -816,7 +883,7 @@ void TestEditor::open_loadsFileAndCaption()
     QCOMPARE(f.editor.tabs().currentIndex(), TForm4::codeViewTab);
     QCOMPARE(f.text(), u"<html>\r\n<head></head>\r\n</html>\r\n"_s);
     QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + path + u']');
-    QVERIFY(!f.editor.isDocumentModified());
+    QVERIFY(!f.editor.session().isModified());
     QVERIFY(!f.editor.editor().isUndoAvailable());
 
     // A cancelled dialog changes nothing.
@@ -860,14 +927,14 @@ void TestEditor::openUnreadable_keepsDocument()
     f.editor.openFile();
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY2(answerer.texts.first().contains(reason), qPrintable(answerer.texts.first()));
-    QVERIFY2(answerer.texts.first().contains(f.editor.documentFile().errorString()),
+    QVERIFY2(answerer.texts.first().contains(f.editor.session().file().errorString()),
         qPrintable(answerer.texts.first()));
-    QVERIFY(!f.editor.documentFile().errorString().isEmpty());
+    QVERIFY(!f.editor.session().file().errorString().isEmpty());
     QCOMPARE(answerer.icons.first(), QMessageBox::Warning);
     QCOMPARE(answerer.titles.first(), u"Tarnix WYSIWYG Quendrel"_s);
     QCOMPARE(f.text(), before);
     QCOMPARE(f.editor.windowTitle(), caption);
-    QVERIFY(f.editor.isDocumentModified());
+    QVERIFY(f.editor.session().isModified());
 }
 
 void TestEditor::saveAs_writesFileAndCaption()
@@ -875,7 +942,7 @@ void TestEditor::saveAs_writesFileAndCaption()
     EditorFixture f(Mode::Standard3D);
     const QString path = f.path(u"saved.htm"_s);
     f.editor.editor().insert(u"<!-- x -->"_s);
-    QVERIFY(f.editor.isDocumentModified());
+    QVERIFY(f.editor.session().isModified());
     f.chosenFiles = { path };
 
     QVERIFY(f.editor.saveAs());
@@ -886,7 +953,7 @@ void TestEditor::saveAs_writesFileAndCaption()
     QVERIFY(saved.endsWith("</html>\r\n"));
     QVERIFY(f.text().endsWith(u"</html>"_s));
     QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + path + u']');
-    QVERIFY(!f.editor.isDocumentModified());
+    QVERIFY(!f.editor.session().isModified());
 
     // Saved again it stays a new document, not one read from that file.
     const QString again = f.path(u"again.htm"_s);
@@ -898,7 +965,7 @@ void TestEditor::saveAs_writesFileAndCaption()
     f.editor.editor().insert(u"more"_s);
     QVERIFY(!f.editor.saveAs());
     QCOMPARE(readAll(path).left(10), QByteArray("<!-- x -->"));
-    QVERIFY(f.editor.isDocumentModified());
+    QVERIFY(f.editor.session().isModified());
 }
 
 void TestEditor::saveAsUnwritable_keepsOldFile_data()
@@ -930,7 +997,7 @@ void TestEditor::saveAsUnwritable_keepsOldFile()
     MessageBoxAnswerer answerer;
     QVERIFY(!f.editor.saveAs());
     QCOMPARE(answerer.texts.size(), 1);
-    QVERIFY(answerer.texts.first().contains(f.editor.documentFile().errorString()));
+    QVERIFY(answerer.texts.first().contains(f.editor.session().file().errorString()));
     QVERIFY2(answerer.texts.first().contains(reason), qPrintable(answerer.texts.first()));
     QCOMPARE(answerer.titles.first(), u"Tarnix WYSIWYG Quendrel"_s);
     QCOMPARE(readAll(old), QByteArray("old page\r\n"));
@@ -940,7 +1007,7 @@ void TestEditor::saveAsUnwritable_keepsOldFile()
     QVERIFY(S_ISFIFO(status.st_mode));
     QCOMPARE(f.editor.windowTitle(), caption);
     QCOMPARE(f.text(), u"new old page\r\n"_s);
-    QVERIFY(f.editor.isDocumentModified());
+    QVERIFY(f.editor.session().isModified());
 }
 
 void TestEditor::openThenSave_roundTrip_data()
@@ -959,7 +1026,7 @@ void TestEditor::openThenSave_roundTrip()
     f.chosenFiles = { source, copy, source };
     f.editor.openFile();
     QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + source + u']');
-    QVERIFY(!f.editor.isDocumentModified());
+    QVERIFY(!f.editor.session().isModified());
     QVERIFY(f.editor.saveAs());
     QCOMPARE(readAll(copy), bytes);
     // Saved over itself, too.
@@ -1023,7 +1090,7 @@ void TestEditor::encodings_typedCharactersKeepTheEncoding()
         QVERIFY(cancel.texts.first().contains(outside));
         QCOMPARE(cancel.icons.first(), QMessageBox::Question);
         QCOMPARE(readAll(source), bytes);
-        QVERIFY(f.editor.isDocumentModified());
+        QVERIFY(f.editor.session().isModified());
     } else {
         f.chosenFiles.removeFirst();
     }
@@ -1038,7 +1105,7 @@ void TestEditor::encodings_typedCharactersKeepTheEncoding()
         = outsideBytes.startsWith("\xEF\xBB\xBF") ? outsideBytes.sliced(3) : outsideBytes;
     if (asks)
         QCOMPARE(f.text(), QString::fromUtf8(withoutMark));
-    QVERIFY(!f.editor.isDocumentModified());
+    QVERIFY(!f.editor.session().isModified());
     QCOMPARE(f.prompts, 0);
 }
 
@@ -1177,7 +1244,7 @@ void TestEditor::openLargePage_windowAnswersWhileReading()
     QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + path + u']');
     QVERIFY(!editor.isReadOnly());
     QVERIFY(saveAs->isEnabled());
-    QVERIFY(!f.editor.isDocumentModified());
+    QVERIFY(!f.editor.session().isModified());
     QVERIFY(!progressShowing(f.editor));
     QVERIFY(f.editor.saveAs());
     QVERIFY(readAll(copy) == page);
@@ -1196,7 +1263,7 @@ void TestEditor::openSlowPage_indicationComesAndGoes()
     EditorFixture f;
     HtmlDocumentEditor &editor = f.editor.editor();
     HeldReader reader;
-    f.editor.setFileReader(reader.reader());
+    f.editor.session().setReader(&reader);
     if (!held)
         reader.letGo();
     const QByteArray page = "<html><body>caf\xC3\xA9</body></html>\r\n";
@@ -1255,7 +1322,7 @@ void TestEditor::openSlowPage_givenUpKeepsTheDocument()
     EditorFixture f;
     HtmlDocumentEditor &editor = f.editor.editor();
     HeldReader reader;
-    f.editor.setFileReader(reader.reader());
+    f.editor.session().setReader(&reader);
     const QString slow = f.path(u"slow.htm"_s);
     const QString other = f.path(u"other.htm"_s);
     QVERIFY(writeBytes(slow, "<p>slow</p>"));
@@ -1299,15 +1366,15 @@ void TestEditor::openSlowPage_givenUpKeepsTheDocument()
     QCOMPARE(f.prompts, prompts);
     QCOMPARE(f.editor.isVisible(), visible);
     QVERIFY(!progressShowing(f.editor));
-    QVERIFY(!f.editor.isLoading());
+    QVERIFY(!f.editor.session().isLoading());
     if (shown == u"before"_s) {
         QCOMPARE(f.text(), before);
         QCOMPARE(f.editor.windowTitle(), caption);
-        QVERIFY(f.editor.isDocumentModified());
+        QVERIFY(f.editor.session().isModified());
     } else {
         QCOMPARE(f.text(), u"<p>other</p>"_s);
         QCOMPARE(f.editor.windowTitle(), u"Internal HTML Editor - ["_s + other + u']');
-        QVERIFY(!f.editor.isDocumentModified());
+        QVERIFY(!f.editor.session().isModified());
     }
     if (visible) {
         QVERIFY(!editor.isReadOnly());
@@ -1322,13 +1389,24 @@ void TestEditor::openSlowPage_windowDestroyedMeanwhile()
     generators.generate(Mode::Standard3D);
     TForm3 viewer(generators.document);
     viewer.show();
-    QPointer<TForm4> editor = new TForm4(viewer);
+    QPointer<TForm4> editor = new TForm4;
+    editor->setViewerCode(codeOf(viewer));
     editor->show();
     HeldReader reader;
-    editor->setFileReader(reader.reader());
+    editor->session().setReader(&reader);
     const QString path = generators.folder.filePath(u"slow.htm"_s);
     QVERIFY(writeBytes(path, "<p>slow</p>"));
-    editor->setFileDialogRunner([&path](QFileDialog &) { return path; });
+    // The page chosen in the open dialog.
+    struct ChosenPage : HtmlDocumentDialogs
+    {
+        ChosenPage(TForm4 &editor, const QString &path)
+            : HtmlDocumentDialogs(editor)
+            , path(path)
+        { }
+        QString runFileDialog(QFileDialog &) override { return path; }
+        QString path;
+    } chosen(*editor, path);
+    editor->session().setPrompts(chosen);
 
     ProgressWatch watch([&](QProgressDialog &) { delete editor.data(); });
     editor->openFile();
@@ -1434,7 +1512,8 @@ void TestEditor::unsavedEdits_realMessageBox()
     generators.generate(Mode::Standard3D);
     TForm3 viewer(generators.document);
     viewer.show();
-    TForm4 editor(viewer);
+    TForm4 editor;
+    editor.setViewerCode(codeOf(viewer));
     editor.show();
     editor.editor().insert(u"x"_s);
     {
@@ -1458,14 +1537,14 @@ void TestEditor::dialogs_filtersAndOptions()
     EditorFixture f;
     const QStringList filters { u"HTML Files (*.htm *.html)"_s, u"All Files (*.*) (*)"_s };
 
-    std::unique_ptr<QFileDialog> open(f.editor.createOpenDialog());
+    std::unique_ptr<QFileDialog> open(f.editor.dialogs().createOpenDialog());
     QCOMPARE(open->acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(open->fileMode(), QFileDialog::ExistingFile);
     QCOMPARE(open->nameFilters(), filters);
     QVERIFY(open->testOption(QFileDialog::DontUseNativeDialog));
     QVERIFY(open->testOption(QFileDialog::HideNameFilterDetails));
 
-    std::unique_ptr<QFileDialog> save(f.editor.createSaveDialog());
+    std::unique_ptr<QFileDialog> save(f.editor.dialogs().createSaveDialog(QString()));
     QCOMPARE(save->acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(save->nameFilters(), filters);
     QCOMPARE(save->defaultSuffix(), u"htm"_s);
@@ -1478,14 +1557,14 @@ void TestEditor::dialogs_filtersAndOptions()
 
     // The real save dialog, driven like a user: a name without suffix gets ".htm".
     QTemporaryDir dir;
-    f.editor.setFileDialogRunner([&dir](QFileDialog &dialog) {
+    f.runDialog = [&dir](QFileDialog &dialog) {
         dialog.setDirectory(dir.path());
         QTimer::singleShot(0, &dialog, [&dialog] {
             dialog.selectFile(u"driven"_s);
             static_cast<QDialog &>(dialog).accept();
         });
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    });
+    };
     QVERIFY(f.editor.saveAs());
     QVERIFY(QFile::exists(dir.filePath(u"driven.htm"_s)));
 }
@@ -1511,7 +1590,7 @@ void TestEditor::dialogs_deleteAndRenameNothing()
     bool active = false;
     bool selected = false;
     bool editable = true;
-    f.editor.setFileDialogRunner([&](QFileDialog &dialog) {
+    f.runDialog = [&](QFileDialog &dialog) {
         dialog.setDirectory(dir.path());
         dialog.show();
         dialog.activateWindow();
@@ -1544,7 +1623,7 @@ void TestEditor::dialogs_deleteAndRenameNothing()
         }
         dialog.reject();
         return QString();
-    });
+    };
     if (save)
         QVERIFY(!f.editor.saveAs());
     else
@@ -2023,7 +2102,7 @@ void TestEditor::saveAs_asksBeforeCreating()
 void TestEditor::saveAs_createQuestionInMessageBox()
 {
     EditorFixture f;
-    f.editor.setCreateFilePrompt(nullptr);
+    f.createAnswer.reset();
     const QString path = f.path(u"asked.htm"_s);
     f.chosenFiles = { path };
     MessageBoxAnswerer no(QMessageBox::No);

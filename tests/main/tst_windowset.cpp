@@ -1,3 +1,5 @@
+#include "HeadCodePane.h"
+#include "HtmlDocumentEditor.h"
 #include "StyleDocument.h"
 #include "TForm1.h"
 #include "TForm2.h"
@@ -10,6 +12,8 @@
 #include <functional>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -28,6 +32,7 @@ private Q_SLOTS:
     void creation_designerIsTheOnlyWindowShown();
     void viewCode_showsViewerModallyWithCurrentCode();
     void viewer_opensEditorOverItself();
+    void viewer_editorTakesTheViewersCode();
     void info_showsPartsReferenceWithoutWaiting();
     void about_showsAboutModally();
     void closingDesigner_endsTheProgram();
@@ -108,6 +113,39 @@ void TestWindowSet::viewer_opensEditorOverItself()
     QVERIFY(viewerStillUnder);
     QCOMPARE(caption, u"Internal HTML Editor - [Untitled]"_s);
     QVERIFY(!editor.isVisible());
+}
+
+void TestWindowSet::viewer_editorTakesTheViewersCode()
+{
+    TForm3 &viewer = m_windows->codeViewer();
+    TForm4 &editor = m_windows->editor();
+    QString document;
+    QString pane;
+    QString body;
+    bool modern = false;
+    whenModalIs(&viewer, [&] {
+        // Edits made in the viewer go to the editor with the rest of its code.
+        viewer.headCodePane().setText(u"<!-- mine -->"_s);
+        viewer.bodyAttributeField().setText(u" onload=\"mine()\""_s);
+        whenModalIs(&editor, [&] {
+            document = editor.editor().documentText();
+            pane = editor.headCodePane().text();
+            body = editor.bodyAttributeField().text();
+            modern = editor.insertModernButton().isEnabled();
+            editor.reject();
+        });
+        button(&viewer, u"Open Internal HTML Editor"_s)->click();
+        viewer.reject();
+    });
+
+    button(&m_windows->designer(), u"View Code"_s)->click();
+
+    QCOMPARE(pane, u"<!-- mine -->"_s);
+    QCOMPARE(body, u" onload=\"mine()\""_s);
+    QVERIFY2(document.contains(u"\r\n<!-- mine -->\r\n</head>\r\n"_s), qPrintable(document));
+    QVERIFY(document.contains(u"\r\n<body  onload=\"mine()\">\r\n"_s));
+    // The designer's settings have modern code, which the editor can insert.
+    QVERIFY(modern);
 }
 
 void TestWindowSet::info_showsPartsReferenceWithoutWaiting()
