@@ -519,7 +519,7 @@ int runProgramActions(int repetitions)
     {
         QFile start(floorDocumentPath(0));
         start.open(QIODevice::WriteOnly);
-        start.write(LineText::toLocal8Bit(document.Memo2().text()));
+        start.write(LineText::toLocal8Bit(document.previewPage().text()));
     }
 
     const auto step
@@ -608,7 +608,7 @@ int runProgramActions(int repetitions)
             const QString path = floorDocumentPath(documentIndex++);
             QFile file(path);
             file.open(QIODevice::WriteOnly);
-            file.write(LineText::toLocal8Bit(document.Memo2().text()));
+            file.write(LineText::toLocal8Bit(document.previewPage().text()));
             documents.append(path);
         }
         QObject::disconnect(counter);

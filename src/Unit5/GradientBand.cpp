@@ -4,8 +4,8 @@
 
 GradientBand::GradientBand(const QString &text, const QColor &startColor, QWidget *parent)
     : QWidget(parent)
-    , caption(text)
-    , startColor(startColor)
+    , m_caption(text)
+    , m_startColor(startColor)
 {
     setAccessibleName(text);
 }
@@ -14,13 +14,13 @@ QColor GradientBand::stepColor(int step) const
 {
     const QColor end(Qt::white);
     const auto mix = [step](int from, int to) { return from + (to - from) * step / (steps - 1); };
-    return QColor(mix(startColor.red(), end.red()), mix(startColor.green(), end.green()),
-        mix(startColor.blue(), end.blue()));
+    return QColor(mix(m_startColor.red(), end.red()), mix(m_startColor.green(), end.green()),
+        mix(m_startColor.blue(), end.blue()));
 }
 
 QSize GradientBand::sizeHint() const
 {
-    return QSize(fontMetrics().horizontalAdvance(caption) + 24, fontMetrics().height() + 14);
+    return QSize(fontMetrics().horizontalAdvance(m_caption) + 24, fontMetrics().height() + 14);
 }
 
 void GradientBand::paintEvent(QPaintEvent *)
@@ -41,5 +41,5 @@ void GradientBand::paintEvent(QPaintEvent *)
     }
 
     painter.setPen(QColor(0x00, 0x00, 0x80));
-    painter.drawText(rect(), Qt::AlignCenter, caption);
+    painter.drawText(rect(), Qt::AlignCenter, m_caption);
 }

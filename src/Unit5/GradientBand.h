@@ -15,7 +15,7 @@ public:
 
     explicit GradientBand(const QString &text, const QColor &startColor, QWidget *parent = nullptr);
 
-    QString text() const { return caption; }
+    QString text() const { return m_caption; }
     // The colour of step 0 (the rim) to steps - 1 (the middle).
     QColor stepColor(int step) const;
 
@@ -25,6 +25,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QString caption;
-    QColor startColor;
+    QString m_caption;
+    QColor m_startColor;
 };

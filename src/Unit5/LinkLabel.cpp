@@ -41,18 +41,18 @@ void LinkLabel::keyPressEvent(QKeyEvent *event)
 
 void LinkLabel::setIcon(const QPixmap &pixmap)
 {
-    icon = pixmap;
-    const QSize iconSize = icon.deviceIndependentSize().toSize();
-    setContentsMargins(icon.isNull() ? 0 : iconSize.width() + iconSpacing, 0, 0, 0);
+    m_icon = pixmap;
+    const QSize iconSize = m_icon.deviceIndependentSize().toSize();
+    setContentsMargins(m_icon.isNull() ? 0 : iconSize.width() + iconSpacing, 0, 0, 0);
     setMinimumHeight(iconSize.height());
     update();
 }
 
 void LinkLabel::setHovered(bool on)
 {
-    if (hovered == on)
+    if (m_hovered == on)
         return;
-    hovered = on;
+    m_hovered = on;
     QFont underlined = font();
     underlined.setUnderline(on);
     setFont(underlined);
@@ -67,14 +67,14 @@ void LinkLabel::enterEvent(QEnterEvent *event)
 void LinkLabel::leaveEvent(QEvent *event)
 {
     setHovered(false);
-    pressed = false;
+    m_pressed = false;
     QLabel::leaveEvent(event);
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        pressed = true;
+        m_pressed = true;
         event->accept();
         return;
     }
@@ -83,8 +83,8 @@ void LinkLabel::mousePressEvent(QMouseEvent *event)
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && pressed) {
-        pressed = false;
+    if (event->button() == Qt::LeftButton && m_pressed) {
+        m_pressed = false;
         event->accept();
         // Like a button: the click counts only when released over the label.
         if (rect().contains(event->position().toPoint()))
@@ -104,8 +104,8 @@ void LinkLabel::paintEvent(QPaintEvent *event)
         focus.backgroundColor = palette().color(QPalette::Window);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
-    if (icon.isNull())
+    if (m_icon.isNull())
         return;
-    const QSize iconSize = icon.deviceIndependentSize().toSize();
-    painter.drawPixmap(QPoint(0, (height() - iconSize.height()) / 2), icon);
+    const QSize iconSize = m_icon.deviceIndependentSize().toSize();
+    painter.drawPixmap(QPoint(0, (height() - iconSize.height()) / 2), m_icon);
 }

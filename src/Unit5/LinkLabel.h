@@ -16,7 +16,7 @@ public:
     explicit LinkLabel(const QString &text, QWidget *parent = nullptr);
 
     void setIcon(const QPixmap &icon);
-    bool isHovered() const { return hovered; }
+    bool isHovered() const { return m_hovered; }
     void setActivatable(bool on);
 
 public slots:
@@ -36,7 +36,7 @@ protected:
 private:
     void setHovered(bool on);
 
-    QPixmap icon;
-    bool hovered = false;
-    bool pressed = false;
+    QPixmap m_icon;
+    bool m_hovered = false;
+    bool m_pressed = false;
 };

@@ -291,7 +291,7 @@ void TForm3::runShowSequence()
         label->appear();
 
     m_bodyField->clear();
-    m_bodyField->setText(m_document.Memo1().text());
+    m_bodyField->setText(m_document.effectBodyAttribute().text());
     m_bodyField->setCursorPosition(0);
     setBodyPartEnabled(!m_bodyField->text().isEmpty());
 

@@ -60,7 +60,7 @@ void DesignSession::run(Generator generator)
 void DesignSession::start()
 {
     // The start preview carries a Standard 3D head in the colour the converter holds now.
-    ScrollbarCssStyles::writeStandard3DHead(m_document, m_document.converter().HtmlColor());
+    ScrollbarCssStyles::writeStandard3DHead(m_document, m_document.converter().htmlText());
     m_document.buildStartPreview();
     m_document.head().setText(u"<head></head>"_s);
     m_lastGenerator.reset();
@@ -170,7 +170,7 @@ DesignSession::Draft DesignSession::liveDraft(const ColorInput &input)
                 inputs.push_back(&value);
             const std::unique_ptr<StyleDocument> draft = m_document.draft();
             mode.generate(*draft, { inputs, m_fader, m_blinker });
-            return draft->Memo2().text();
+            return draft->previewPage().text();
         };
     }
     return {};

@@ -24,7 +24,7 @@ QString BlinkerEffect::bodyTag()
 
 void BlinkerEffect::generate(StyleDocument &document, BlinkerInputs &inputs)
 {
-    document.Memo1().clear();
+    document.effectBodyAttribute().clear();
     for (int slot = 1; slot <= slotCount; ++slot)
         inputs.slotColor(slot).mirror();
 
@@ -34,7 +34,7 @@ void BlinkerEffect::generate(StyleDocument &document, BlinkerInputs &inputs)
     TJvRgbToHtml &converter = document.converter();
     const auto colorOf = [&](int slot) {
         converter.setRgbColor(inputs.slotColor(slot).colorValue());
-        return converter.HtmlColor();
+        return converter.htmlText();
     };
 
     CodeSlot &head = document.head();
@@ -53,8 +53,8 @@ void BlinkerEffect::generate(StyleDocument &document, BlinkerInputs &inputs)
     head.addLine(u" } }</script>"_s);
     head.addLine(u"</head>"_s);
 
-    document.body().setText(bodyTag() + document.body_content().text());
-    document.Memo1().setText(bodyAttribute());
+    document.body().setText(bodyTag() + document.sampleContent().text());
+    document.effectBodyAttribute().setText(bodyAttribute());
     document.rebuildPreview();
 }
 

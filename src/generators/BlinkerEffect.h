@@ -35,7 +35,8 @@ public:
     // The count field's numeric value: its text as a whole number, or the field's minimum
     // when the text is not one (an emptied field counts as 2).
     static int countValue(const QString &countText);
-    // What the script's body tag carries (Memo1), and the body tag that starts the script.
+    // What the script's body tag carries (the document's effect body attribute), and the body tag
+    // that starts the script.
     static QString bodyAttribute();
     static QString bodyTag();
 };

@@ -39,7 +39,7 @@ QString FaderEffect::bodyTag()
 
 void FaderEffect::generate(StyleDocument &document, const FaderInputs &inputs)
 {
-    document.Memo1().clear();
+    document.effectBodyAttribute().clear();
 
     const QString start = inputs.fieldText(FaderField::Start);
     const QString range = inputs.fieldText(FaderField::Range);
@@ -53,8 +53,8 @@ void FaderEffect::generate(StyleDocument &document, const FaderInputs &inputs)
     head.addLine(u" <head>"_s);
     head.addLine(scriptLine(delay, start, range, step));
     head.addLine(u" </head>"_s);
-    document.body().setText(bodyTag() + document.body_content().text());
-    document.Memo1().setText(bodyAttribute());
+    document.body().setText(bodyTag() + document.sampleContent().text());
+    document.effectBodyAttribute().setText(bodyAttribute());
     document.rebuildPreview();
 }
 
@@ -70,8 +70,8 @@ void FaderEffect::pickStartColor(StyleDocument &document, FaderInputs &inputs, T
 {
     TJvRgbToHtml &converter = document.converter();
     converter.setRgbColor(color);
-    inputs.setHtmlText(converter.HtmlColor());
-    inputs.setDecimalText(faderColorFromHtml(converter.HtmlColor()));
+    inputs.setHtmlText(converter.htmlText());
+    inputs.setDecimalText(faderColorFromHtml(converter.htmlText()));
     inputs.setFieldText(FaderField::Start, inputs.decimalText());
     generate(document, inputs);
 }

@@ -56,7 +56,8 @@ public:
 
     static QString scriptLine(
         const QString &delay, const QString &start, const QString &range, const QString &step);
-    // What the script's body tag carries (Memo1), and the body tag that starts the script.
+    // What the script's body tag carries (the document's effect body attribute), and the body tag
+    // that starts the script.
     static QString bodyAttribute();
     static QString bodyTag();
 };

@@ -26,7 +26,7 @@ QString convert(StyleDocument &document, ColorInput &input)
 {
     TJvRgbToHtml &converter = document.converter();
     converter.setRgbColor(input.mirror());
-    return converter.HtmlColor();
+    return converter.htmlText();
 }
 
 } // namespace
@@ -48,13 +48,13 @@ void ScrollbarCssStyles::writeStandard3DHead(StyleDocument &document, const QStr
 void ScrollbarCssStyles::standard3DGenerate(StyleDocument &document, ColorInput &overall)
 {
     writeStandard3DHead(document, convert(document, overall));
-    document.Memo1().clear();
+    document.effectBodyAttribute().clear();
 }
 
 void ScrollbarCssStyles::flatStyleGenerate(StyleDocument &document, const FlatStyleInputs &inputs)
 {
     CodeSlot &head = document.head();
-    document.Memo1().clear();
+    document.effectBodyAttribute().clear();
     head.clear();
 
     QString color = convert(document, inputs.arrow);
@@ -78,7 +78,7 @@ void ScrollbarCssStyles::flatStyleGenerate(StyleDocument &document, const FlatSt
 void ScrollbarCssStyles::advanced3DGenerate(StyleDocument &document, const Advanced3DInputs &inputs)
 {
     CodeSlot &head = document.head();
-    document.Memo1().clear();
+    document.effectBodyAttribute().clear();
     head.clear();
     addFrameStart(head);
 

@@ -18,10 +18,10 @@ public:
     // Shows the window without waiting; when it is already open, only brings it forward.
     void showReference();
 
-    ScrollbarPartsPicture *picture() const { return Image1; }
-    QPushButton *closeButton() const { return Button1; }
+    ScrollbarPartsPicture *picture() const { return m_picture; }
+    QPushButton *closeButton() const { return m_closeButton; }
 
 private:
-    ScrollbarPartsPicture *Image1;
-    QPushButton *Button1;
+    ScrollbarPartsPicture *m_picture; // Image1
+    QPushButton *m_closeButton; // Button1
 };

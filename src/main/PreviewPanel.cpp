@@ -235,7 +235,7 @@ void PreviewPanel::openInBrowser()
     if (!modern)
         document.flushPreview();
     const QByteArray page
-        = modern ? m_session.modernDocument() : document.Memo2().text().toLocal8Bit();
+        = modern ? m_session.modernDocument() : document.previewPage().text().toLocal8Bit();
     QWidget *frame = window();
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(page) != page.size()) {
         QMessageBox::warning(frame, frame->windowTitle(),

@@ -24,7 +24,7 @@ StyleDocument::StyleDocument(const QString &previewFolder, QObject *parent)
     : QObject(parent)
     , m_head({ u"<head></head>"_s })
     , m_body({ sampleBodyTag, QString() })
-    , m_bodyContent({
+    , m_sampleContent({
           u"Test Line 1<br><br><br><b>Test line 2</b><br><br>Test Line 3<br><br><h1>Test Line 4</h1><br><br><b>Test line 5</b><br><br><br><h2>Test Line 6</h2><br>"_s,
           u"<br><br><br><br><br><br><br><br><br><br><br><br><br><br><br>"_s,
       })
@@ -34,7 +34,7 @@ StyleDocument::StyleDocument(const QString &previewFolder, QObject *parent)
     m_previewFile = std::make_unique<PreviewFile>(folder);
     m_previewPath = m_previewFile->path();
 
-    for (CodeSlot *slot : { &m_head, &m_body, &m_bodyContent, &m_memo1 })
+    for (CodeSlot *slot : { &m_head, &m_body, &m_sampleContent, &m_effectBodyAttribute })
         connect(slot, &CodeSlot::changed, this, &StyleDocument::rebuildPreview);
 }
 
@@ -45,10 +45,10 @@ StyleDocument::StyleDocument(DraftTag, const StyleDocument &source)
 {
     m_head.setText(source.m_head.text());
     m_body.setText(source.m_body.text());
-    m_bodyContent.setText(source.m_bodyContent.text());
-    m_memo1.setText(source.m_memo1.text());
-    m_memo2.setText(source.m_memo2.text());
-    for (CodeSlot *slot : { &m_head, &m_body, &m_bodyContent, &m_memo1 })
+    m_sampleContent.setText(source.m_sampleContent.text());
+    m_effectBodyAttribute.setText(source.m_effectBodyAttribute.text());
+    m_previewPage.setText(source.m_previewPage.text());
+    for (CodeSlot *slot : { &m_head, &m_body, &m_sampleContent, &m_effectBodyAttribute })
         connect(slot, &CodeSlot::changed, this, &StyleDocument::rebuildPreview);
 }
 
@@ -67,7 +67,7 @@ void StyleDocument::rebuildPreview()
 void StyleDocument::buildStartPreview()
 {
     publish(
-        u"<html>"_s + m_head.text() + sampleBodyTag + m_bodyContent.text() + u"</body></html>"_s);
+        u"<html>"_s + m_head.text() + sampleBodyTag + m_sampleContent.text() + u"</body></html>"_s);
 }
 
 QString StyleDocument::bodyTagWithColors(const QString &background, const QString &text)
@@ -78,16 +78,16 @@ QString StyleDocument::bodyTagWithColors(const QString &background, const QStrin
 void StyleDocument::applyPreviewColors(ColorInput &background, ColorInput &text)
 {
     m_converter.setRgbColor(background.mirror());
-    const QString backgroundHtml = m_converter.HtmlColor();
+    const QString backgroundHtml = m_converter.htmlText();
     m_converter.setRgbColor(text.mirror());
-    const QString textHtml = m_converter.HtmlColor();
-    m_body.setText(bodyTagWithColors(backgroundHtml, textHtml) + m_bodyContent.text());
+    const QString textHtml = m_converter.htmlText();
+    m_body.setText(bodyTagWithColors(backgroundHtml, textHtml) + m_sampleContent.text());
 }
 
 void StyleDocument::publish(const QString &document)
 {
     ++m_rebuildCount;
-    m_memo2.setText(document);
+    m_previewPage.setText(document);
     if (m_flushPending || m_isDraft)
         return;
     m_flushPending = true;
@@ -102,7 +102,7 @@ void StyleDocument::flushPreview()
 
     // An update in place does not read the file: the browser is given it first, so that the
     // new colours do not wait for the disk.
-    const QString document = m_memo2.text();
+    const QString document = m_previewPage.text();
     const bool updated = !m_shownPath.isEmpty() && m_shownPath == m_lastWrittenPath
         && updateShownInPlace(m_shownPath, document);
 
@@ -165,11 +165,11 @@ bool StyleDocument::showTransient(const QString &document)
 void StyleDocument::showCommitted()
 {
     // A pending write shows the committed document anyway.
-    if (m_flushPending || m_shownPath.isEmpty() || m_shownDocument == m_memo2.text())
+    if (m_flushPending || m_shownPath.isEmpty() || m_shownDocument == m_previewPage.text())
         return;
-    if (updateShownInPlace(m_shownPath, m_memo2.text()))
+    if (updateShownInPlace(m_shownPath, m_previewPage.text()))
         return;
     // The file holds the committed document.
-    m_shownDocument = m_lastWrittenPath == m_shownPath ? m_memo2.text() : QString();
+    m_shownDocument = m_lastWrittenPath == m_shownPath ? m_previewPage.text() : QString();
     navigateTo(m_shownPath);
 }

@@ -13,7 +13,8 @@ class PreviewBrowser;
 class PreviewFile;
 
 // The designer's code slots, the shared colour converter and the preview document built from
-// them. Every change of head, body, body_content or Memo1 rebuilds the document into Memo2 at
+// them. Every change of head, body, the sample content or the effect's body attribute rebuilds
+// the document into the preview page at
 // once; the file write and the navigation follow once per turn of the event loop (or at
 // flushPreview()), so a burst of slot changes from one user action reaches the disk once, with
 // the bytes of the last rebuild. Where the new document differs from the one shown only in
@@ -30,11 +31,15 @@ public:
     explicit StyleDocument(const QString &previewFolder = QString(), QObject *parent = nullptr);
     ~StyleDocument() override;
 
+    // The code for the page's head, and its body tag with the sample page's content.
     CodeSlot &head() { return m_head; }
     CodeSlot &body() { return m_body; }
-    CodeSlot &body_content() { return m_bodyContent; }
-    CodeSlot &Memo1() { return m_memo1; }
-    CodeSlot &Memo2() { return m_memo2; }
+    // The sample page's content after its body tag (known as body_content).
+    CodeSlot &sampleContent() { return m_sampleContent; }
+    // What a script mode's body tag carries, such as its onload (known as Memo1).
+    CodeSlot &effectBodyAttribute() { return m_effectBodyAttribute; }
+    // The whole preview page built from the slots above (known as Memo2).
+    CodeSlot &previewPage() { return m_previewPage; }
     TJvRgbToHtml &converter() { return m_converter; }
 
     void setPreviewBrowser(PreviewBrowser *browser) { m_browser = browser; }
@@ -87,9 +92,9 @@ private:
 
     CodeSlot m_head;
     CodeSlot m_body;
-    CodeSlot m_bodyContent;
-    CodeSlot m_memo1;
-    CodeSlot m_memo2;
+    CodeSlot m_sampleContent;
+    CodeSlot m_effectBodyAttribute;
+    CodeSlot m_previewPage;
     TJvRgbToHtml m_converter;
     PreviewBrowser *m_browser = nullptr;
     // None for a draft, which writes nothing.

@@ -3,7 +3,7 @@
 void TJvRgbToHtml::setRgbColor(TColor color)
 {
     m_rgbColor = color;
-    m_htmlColor = toHtml(color);
+    m_htmlText = toHtml(color);
 }
 
 QString TJvRgbToHtml::toHtml(TColor color)

@@ -9,17 +9,17 @@
 class TJvRgbToHtml
 {
 public:
-    TColor RgbColor() const { return m_rgbColor; }
+    // The colour last set (known as RgbColor) and its HTML text (known as HtmlColor).
+    TColor rgbColor() const { return m_rgbColor; }
     void setRgbColor(TColor color);
-
-    QString HtmlColor() const { return m_htmlColor; }
+    QString htmlText() const { return m_htmlText; }
 
     // Converts without touching any converter state.
     static QString toHtml(TColor color);
 
 private:
     TColor m_rgbColor = 0;
-    QString m_htmlColor = QStringLiteral("000000");
+    QString m_htmlText = QStringLiteral("000000");
 };
 
 // The decimal number the Fader script uses for an HTML colour text ("1E84B2" -> "2000050").

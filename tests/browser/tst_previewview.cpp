@@ -991,7 +991,7 @@ void tst_PreviewView::layer_neverEntersTheFiles()
     QVERIFY(file.open(QIODevice::ReadOnly));
     // Byte for byte the document, after the page has run for a while in the view.
     QCOMPARE(file.readAll(), written.first().at(1).toByteArray());
-    QVERIFY(!m_document->Memo2().text().contains(u"webkit"_s));
+    QVERIFY(!m_document->previewPage().text().contains(u"webkit"_s));
 }
 
 // ---- Updates in place ----------------------------------------------------------------------
@@ -1069,7 +1069,7 @@ void tst_PreviewView::inPlaceUpdate_showsWhatAFreshLoadShows()
     {
         QFile file(fresh);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(LineText::toLocal8Bit(m_document->Memo2().text()));
+        file.write(LineText::toLocal8Bit(m_document->previewPage().text()));
     }
     PreviewView reference;
     reference.resize(viewWidth, viewHeight);

@@ -330,7 +330,7 @@ void TestCodeViewer::edits_stayInTheViewer()
     GeneratorFixture fixture;
     fixture.generate(Mode::Fader);
     const QString head = fixture.document.head().text();
-    const QString memo1 = fixture.document.Memo1().text();
+    const QString memo1 = fixture.document.effectBodyAttribute().text();
     TForm3 viewer(fixture.document);
     viewer.show();
 
@@ -339,7 +339,7 @@ void TestCodeViewer::edits_stayInTheViewer()
     QCOMPARE(viewer.headCodeText(), u"my own code"_s);
     QCOMPARE(viewer.bodyAttributeText(), u" onload=\"mine()\""_s);
     QCOMPARE(fixture.document.head().text(), head);
-    QCOMPARE(fixture.document.Memo1().text(), memo1);
+    QCOMPARE(fixture.document.effectBodyAttribute().text(), memo1);
 }
 
 void TestCodeViewer::copyHeadCode_data()

@@ -332,7 +332,7 @@ void TestDesignSession::modernDocument_replacesOnlyTheScriptsBodyTag()
 
     for (Generator generator : runs)
         m_session->run(generator);
-    const QString content = m_session->document().body_content().text();
+    const QString content = m_session->document().sampleContent().text();
     QVERIFY(!content.isEmpty());
     QCOMPARE(body(), classicBodyTag + content);
 
@@ -372,7 +372,7 @@ void TestDesignSession::liveDraft_showsAColourWithoutCommitting()
     m_session->run(generator);
     const QString committedHead = head();
     const QString committedBody = body();
-    const QString committedPreview = m_session->document().Memo2().text();
+    const QString committedPreview = m_session->document().previewPage().text();
     const DesignSession::Draft draft
         = m_session->liveDraft(*m_byMode.at(std::size_t(generator)).at(std::size_t(input)));
     if (shown.isEmpty()) {
@@ -386,7 +386,7 @@ void TestDesignSession::liveDraft_showsAColourWithoutCommitting()
     // Nothing is committed: slots, preview and the input itself are as they were.
     QCOMPARE(head(), committedHead);
     QCOMPARE(body(), committedBody);
-    QCOMPARE(m_session->document().Memo2().text(), committedPreview);
+    QCOMPARE(m_session->document().previewPage().text(), committedPreview);
     QVERIFY(m_byMode.at(std::size_t(generator)).at(std::size_t(input))->colorValue() != clBlue);
 }
 

@@ -201,7 +201,7 @@ void TestDesigner::startUp_leavesStandard3DCodeAndPreviewFile()
     QCOMPARE(m_form->windowTitle(), u"Tarnix WYSIWYG Quendrel"_s);
     QCOMPARE(m_form->pageControl()->currentIndex(), 0);
     QCOMPARE(head(), styleSheet({ propertyLine(u"scrollbar-base-color"_s, u"808080"_s) }));
-    QCOMPARE(m_form->document().Memo1().text(), QString());
+    QCOMPARE(m_form->document().effectBodyAttribute().text(), QString());
     const QString body = u"<body bgcolor=FFFFFF text=000000>"_s + sampleContent;
     QCOMPARE(m_form->document().body().text(), body);
 
@@ -274,7 +274,7 @@ void TestDesigner::pageShown_runsItsGenerator_data()
 {
     QTest::addColumn<int>("pageIndex");
     QTest::addColumn<QStringList>("expectedHead");
-    QTest::addColumn<QString>("expectedMemo1");
+    QTest::addColumn<QString>("expectedBodyAttribute");
     QTest::addColumn<QString>("expectedBodyStart");
 
     QTest::newRow("Flat Style defaults")
@@ -316,19 +316,19 @@ void TestDesigner::pageShown_runsItsGenerator()
 {
     QFETCH(int, pageIndex);
     QFETCH(QStringList, expectedHead);
-    QFETCH(QString, expectedMemo1);
+    QFETCH(QString, expectedBodyAttribute);
     QFETCH(QString, expectedBodyStart);
 
     showForm();
     clickTab(pageIndex);
     QCOMPARE(head(), expectedHead);
-    QCOMPARE(m_form->document().Memo1().text(), expectedMemo1);
+    QCOMPARE(m_form->document().effectBodyAttribute().text(), expectedBodyAttribute);
     QCOMPARE(m_form->document().body().text(), expectedBodyStart + sampleContent);
 
     // Back to Standard 3D: its page shown handler writes its code again.
     clickTab(TForm1::Standard3DPage);
     QCOMPARE(head(), styleSheet({ propertyLine(u"scrollbar-base-color"_s, u"808080"_s) }));
-    QCOMPARE(m_form->document().Memo1().text(), QString());
+    QCOMPARE(m_form->document().effectBodyAttribute().text(), QString());
 }
 
 void TestDesigner::inputChanged_runsItsGenerator_data()
@@ -392,7 +392,7 @@ void TestDesigner::focusEntersPage_runsItsGenerator()
     named<QPushButton>(u"Lime Phar"_s)->setFocus();
     QCOMPARE(m_form->document().body().text(), u"<body onload=\"fader()\">"_s + sampleContent);
     QCOMPARE(head().value(1), faderZeroLine);
-    QCOMPARE(m_form->document().Memo1().text(), u" onload=\"fader()\""_s);
+    QCOMPARE(m_form->document().effectBodyAttribute().text(), u" onload=\"fader()\""_s);
 }
 
 void TestDesigner::focusEntersPage_withCurrentCode_writesNothing()
@@ -419,10 +419,10 @@ void TestDesigner::leavingScriptMode_keepsItsBodyTag()
 {
     showForm();
     clickTab(TForm1::FaderPageIndex);
-    QCOMPARE(m_form->document().Memo1().text(), u" onload=\"fader()\""_s);
+    QCOMPARE(m_form->document().effectBodyAttribute().text(), u" onload=\"fader()\""_s);
     clickTab(TForm1::Standard3DPage);
     QCOMPARE(head(), styleSheet({ propertyLine(u"scrollbar-base-color"_s, u"808080"_s) }));
-    QCOMPARE(m_form->document().Memo1().text(), QString());
+    QCOMPARE(m_form->document().effectBodyAttribute().text(), QString());
     QCOMPARE(m_form->document().body().text(), u"<body onload=\"fader()\">"_s + sampleContent);
 }
 
@@ -451,7 +451,7 @@ void TestDesigner::faderFields_typedTextGoesIntoScript()
     step->selectAll();
     QTest::keyClick(step, Qt::Key_Backspace);
     QCOMPARE(step->text(), QString());
-    QCOMPARE(m_form->document().Memo1().text(), QString());
+    QCOMPARE(m_form->document().effectBodyAttribute().text(), QString());
     QCOMPARE(head(), before);
     QCOMPARE(m_form->document().body().text(), bodyBefore);
 }
@@ -488,7 +488,7 @@ void TestDesigner::gammaPanel_pickedColorBecomesStartValue()
     auto *start = named<TJvSpinEdit>(u"Start Color"_s);
     QCOMPARE(start->text(), u"16777215"_s);
     QVERIFY(head().value(1).contains(u"var starting=16777215;"_s));
-    QCOMPARE(m_form->document().Memo1().text(), u" onload=\"fader()\""_s);
+    QCOMPARE(m_form->document().effectBodyAttribute().text(), u" onload=\"fader()\""_s);
 
     // A background pick also runs the start colour, with the foreground unchanged.
     start->setText(u"5"_s);
@@ -584,7 +584,7 @@ void TestDesigner::blinkerCount_belowTwoWhileTyping_keepsCode()
     count->selectAll();
     QTest::keyClicks(count, u"1"_s);
     QCOMPARE(count->text(), u"1"_s);
-    QCOMPARE(m_form->document().Memo1().text(), QString());
+    QCOMPARE(m_form->document().effectBodyAttribute().text(), QString());
     QCOMPARE(head(), before);
     QCOMPARE(m_form->document().body().text(), bodyBefore);
     QVERIFY(named<TJvColorComboBox>(u"4:"_s)->isVisible());
@@ -593,7 +593,7 @@ void TestDesigner::blinkerCount_belowTwoWhileTyping_keepsCode()
     named<TJvSpinEdit>(u"Interval (ms)"_s)->setFocus();
     QCOMPARE(count->text(), u"2"_s);
     QVERIFY(head().value(2).startsWith(u"if (i>2) i=0;"_s));
-    QCOMPARE(m_form->document().Memo1().text(), u" onload=\"blinker()\""_s);
+    QCOMPARE(m_form->document().effectBodyAttribute().text(), u" onload=\"blinker()\""_s);
     QVERIFY(!named<TJvColorComboBox>(u"3:"_s)->isVisible());
 }
 
@@ -686,7 +686,7 @@ void TestDesigner::previewColors_replaceScriptBodyTag()
         m_form->document().body().text(), u"<body bgcolor=FFFFFF text=800000>"_s + sampleContent);
     QCOMPARE(named<TJvColorSquare>(u"Text Color: square"_s)->color(), clMaroon);
     // The body attribute of the script mode stays; only the preview body changed.
-    QCOMPARE(m_form->document().Memo1().text(), u" onload=\"blinker()\""_s);
+    QCOMPARE(m_form->document().effectBodyAttribute().text(), u" onload=\"blinker()\""_s);
 
     auto *background = named<TJvColorComboBox>(u"Background:"_s);
     background->setColorValue(clNavy);
@@ -736,7 +736,7 @@ void TestDesigner::userAction_writesAndNavigatesOnce()
     clickTab(pageIndex);
     settle();
     QSignalSpy written(&m_form->document(), &StyleDocument::previewWritten);
-    const QString memo2Before = m_form->document().Memo2().text();
+    const QString memo2Before = m_form->document().previewPage().text();
 
     switch (action) {
     case Action::TabSwitch:
@@ -809,9 +809,10 @@ void TestDesigner::userAction_writesAndNavigatesOnce()
     settle();
     settle();
 
-    QVERIFY(m_form->document().Memo2().text() != memo2Before);
+    QVERIFY(m_form->document().previewPage().text() != memo2Before);
     QCOMPARE(written.count(), 1);
-    QCOMPARE(written.last().at(1).toByteArray(), m_form->document().Memo2().text().toLocal8Bit());
+    QCOMPARE(
+        written.last().at(1).toByteArray(), m_form->document().previewPage().text().toLocal8Bit());
     // Showing it too happens once, after the action, not during it: a navigation, or an update
     // in place where only style texts or body colours changed.
     QCOMPARE(view->navigationCount() + view->inPlaceUpdateCount(), shownAfterAction + 1);
@@ -1061,7 +1062,7 @@ void TestDesigner::openInBrowser_opensACopyOfThePreviewedPage()
     QVERIFY(opened.first().toLocalFile().endsWith(u".html"_s));
     QFile classic(opened.first().toLocalFile());
     QVERIFY(classic.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromLocal8Bit(classic.readAll()), m_form->document().Memo2().text());
+    QCOMPARE(QString::fromLocal8Bit(classic.readAll()), m_form->document().previewPage().text());
 
     clickCheckBox(m_form->modernPreviewBox());
     QTest::mouseClick(named<QPushButton>(u"Open in browser"_s), Qt::LeftButton);

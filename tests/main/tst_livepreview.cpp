@@ -100,7 +100,7 @@ void TestLivePreview::squareDialog_previewFollowsUntilCancelled()
     showForm();
     QVERIFY(waitForPreview());
     StyleDocument &document = m_form->document();
-    const QString committed = document.Memo2().text();
+    const QString committed = document.previewPage().text();
     const QStringList headBefore = head();
     QTRY_COMPARE_WITH_TIMEOUT(previewBarFace(), QColor(0x80, 0x80, 0x80), 5000);
     QSignalSpy written(&document, &StyleDocument::previewWritten);
@@ -128,7 +128,7 @@ void TestLivePreview::squareDialog_previewFollowsUntilCancelled()
     // Nothing reached the slots, the file or the code; cancelling shows the committed state.
     settle();
     QCOMPARE(written.count(), 0);
-    QCOMPARE(document.Memo2().text(), committed);
+    QCOMPARE(document.previewPage().text(), committed);
     QCOMPARE(head(), headBefore);
     QCOMPARE(named<TJvColorComboBox>(u"Overall Color:"_s)->colorValue(), clGray);
     QCOMPARE(document.shownDocument(), committed);
@@ -162,8 +162,8 @@ void TestLivePreview::otherDialog_previewFollowsThenCommits()
     // OK commits the dialog's colour: one write, and the preview shows that document.
     settle();
     QCOMPARE(written.count(), 1);
-    QVERIFY(document.Memo2().text().contains(u"scrollbar-face-color:654321;"_s));
-    QCOMPARE(document.shownDocument(), document.Memo2().text());
+    QVERIFY(document.previewPage().text().contains(u"scrollbar-face-color:654321;"_s));
+    QCOMPARE(document.shownDocument(), document.previewPage().text());
     QTRY_COMPARE_WITH_TIMEOUT(previewBarFace(), QColor(0x65, 0x43, 0x21), 5000);
 }
 

@@ -44,26 +44,26 @@ void TestColors::htmlColor()
 
     TJvRgbToHtml converter;
     converter.setRgbColor(color);
-    QCOMPARE(converter.HtmlColor(), html);
+    QCOMPARE(converter.htmlText(), html);
     QCOMPARE(TJvRgbToHtml::toHtml(color), html);
 }
 
 void TestColors::freshConverter_reportsBlack()
 {
     const TJvRgbToHtml converter;
-    QCOMPARE(converter.RgbColor(), TColor(0));
-    QCOMPARE(converter.HtmlColor(), u"000000"_s);
+    QCOMPARE(converter.rgbColor(), TColor(0));
+    QCOMPARE(converter.htmlText(), u"000000"_s);
 }
 
 void TestColors::converter_keepsAssignedValue()
 {
     TJvRgbToHtml converter;
     converter.setRgbColor(clNone);
-    QCOMPARE(converter.RgbColor(), clNone);
+    QCOMPARE(converter.rgbColor(), clNone);
     converter.setRgbColor(systemColor(15));
-    QCOMPARE(converter.RgbColor(), systemColor(15));
+    QCOMPARE(converter.rgbColor(), systemColor(15));
     converter.setRgbColor(clSkyBlue);
-    QCOMPARE(converter.HtmlColor(), u"A6CAF0"_s);
+    QCOMPARE(converter.htmlText(), u"A6CAF0"_s);
 }
 
 void TestColors::systemColor_resolvesThroughPalette()
@@ -72,15 +72,15 @@ void TestColors::systemColor_resolvesThroughPalette()
     // button face (15) is silver, window (5) white, highlight (13) navy.
     TJvRgbToHtml converter;
     converter.setRgbColor(systemColor(15));
-    QCOMPARE(converter.HtmlColor(), u"C0C0C0"_s);
+    QCOMPARE(converter.htmlText(), u"C0C0C0"_s);
     converter.setRgbColor(systemColor(5));
-    QCOMPARE(converter.HtmlColor(), u"FFFFFF"_s);
+    QCOMPARE(converter.htmlText(), u"FFFFFF"_s);
     converter.setRgbColor(systemColor(13));
-    QCOMPARE(converter.HtmlColor(), u"000080"_s);
+    QCOMPARE(converter.htmlText(), u"000080"_s);
     QVERIFY(TJvRgbToHtml::toHtml(systemColor(13)) != TJvRgbToHtml::toHtml(13));
     // An index outside the table resolves to black rather than to garbage.
     converter.setRgbColor(systemColor(4000));
-    QCOMPARE(converter.HtmlColor(), u"000000"_s);
+    QCOMPARE(converter.htmlText(), u"000000"_s);
 }
 
 void TestColors::standardColors_keepListOrderAndNames()

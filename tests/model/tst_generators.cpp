@@ -56,14 +56,14 @@ private Q_SLOTS:
     void flatStyle();
     void advanced3D_data();
     void advanced3D();
-    void cssModes_clearMemo1AndKeepBody();
+    void cssModes_clearTheBodyAttributeAndKeepBody();
     void cssModes_mirrorEveryInputIntoItsSquare();
     void cssModes_sameInputsSameHead();
 
     void fader_defaultBluePreset();
     void fader_initialZeros();
-    void fader_emptyFieldStopsAfterClearingMemo1_data();
-    void fader_emptyFieldStopsAfterClearingMemo1();
+    void fader_emptyFieldStopsAfterClearingTheBodyAttribute_data();
+    void fader_emptyFieldStopsAfterClearingTheBodyAttribute();
     void fader_fieldTextsGoInAsTyped();
     void fader_presetsSetFourFieldsInOrder_data();
     void fader_presetsSetFourFieldsInOrder();
@@ -73,8 +73,8 @@ private Q_SLOTS:
 
     void blinker_initialValues();
     void blinker_colorsAndCount();
-    void blinker_lowCountStopsAfterClearingMemo1_data();
-    void blinker_lowCountStopsAfterClearingMemo1();
+    void blinker_lowCountStopsAfterClearingTheBodyAttribute_data();
+    void blinker_lowCountStopsAfterClearingTheBodyAttribute();
     void blinker_emptyCountCountsAsTwo();
     void blinker_countChangedSetsSlotVisibility_data();
     void blinker_countChangedSetsSlotVisibility();
@@ -186,37 +186,37 @@ void TestGenerators::advanced3D()
     QCOMPARE(m_document->head().text(), cssHead(properties));
 }
 
-void TestGenerators::cssModes_clearMemo1AndKeepBody()
+void TestGenerators::cssModes_clearTheBodyAttributeAndKeepBody()
 {
     ColorValueInput a(clRed), b(clSilver), c(clWhite), d(clWhite), e(clGray), f(clBlack),
         g(clGreen);
     const QString scriptBody = u"<body onload=\"fader()\">x"_s;
 
-    // Standard 3D empties Memo1 after writing head: the last rebuild sees the new head and an
-    // empty Memo1. Flat Style and Advanced 3D empty it first.
+    // Standard 3D empties the body attribute after writing head: the last rebuild sees the new head
+    // and an empty body attribute. Flat Style and Advanced 3D empty it first.
     m_document->body().setText(scriptBody);
-    m_document->Memo1().setText(u" onload=\"fader()\""_s);
+    m_document->effectBodyAttribute().setText(u" onload=\"fader()\""_s);
     QStringList memo1WhenHeadDone;
     connect(&m_document->head(), &CodeSlot::changed, this,
-        [&] { memo1WhenHeadDone.append(m_document->Memo1().text()); });
+        [&] { memo1WhenHeadDone.append(m_document->effectBodyAttribute().text()); });
     ScrollbarCssStyles::standard3DGenerate(*m_document, a);
     QCOMPARE(memo1WhenHeadDone.last(), u" onload=\"fader()\""_s);
-    QVERIFY(m_document->Memo1().text().isEmpty());
+    QVERIFY(m_document->effectBodyAttribute().text().isEmpty());
     QCOMPARE(m_document->body().text(), scriptBody);
 
-    m_document->Memo1().setText(u" onload=\"blinker()\""_s);
+    m_document->effectBodyAttribute().setText(u" onload=\"blinker()\""_s);
     memo1WhenHeadDone.clear();
     ScrollbarCssStyles::flatStyleGenerate(*m_document, { a, b, c, d });
     QCOMPARE(memo1WhenHeadDone.first(), QString());
     QCOMPARE(m_document->body().text(), scriptBody);
 
-    m_document->Memo1().setText(u" onload=\"blinker()\""_s);
+    m_document->effectBodyAttribute().setText(u" onload=\"blinker()\""_s);
     memo1WhenHeadDone.clear();
     ScrollbarCssStyles::advanced3DGenerate(*m_document, { a, b, c, d, e, f, g });
     QCOMPARE(memo1WhenHeadDone.first(), QString());
-    QVERIFY(m_document->Memo1().text().isEmpty());
+    QVERIFY(m_document->effectBodyAttribute().text().isEmpty());
     QCOMPARE(m_document->body().text(), scriptBody);
-    QVERIFY(m_document->Memo2().text().endsWith(scriptBody + u"</body></html>"_s));
+    QVERIFY(m_document->previewPage().text().endsWith(scriptBody + u"</body></html>"_s));
 }
 
 void TestGenerators::cssModes_mirrorEveryInputIntoItsSquare()
@@ -263,8 +263,8 @@ void TestGenerators::fader_defaultBluePreset()
             u" <script language=\"JavaScript\">var sleeping = 13;var starting=2000050;var peep=70;var maxing=starting+peep;var i = starting; function fader(){  if (document.all){i+=1;if (i>maxing) {i=starting;}  document.body.style.scrollbarBaseColor = i;timer=setTimeout('fader()', sleeping );   }}</script>"_s,
             u" </head>"_s }));
     QCOMPARE(m_document->body().text(),
-        u"<body onload=\"fader()\">"_s + m_document->body_content().text());
-    QCOMPARE(m_document->Memo1().text(), u" onload=\"fader()\""_s);
+        u"<body onload=\"fader()\">"_s + m_document->sampleContent().text());
+    QCOMPARE(m_document->effectBodyAttribute().text(), u" onload=\"fader()\""_s);
 }
 
 void TestGenerators::fader_initialZeros()
@@ -276,7 +276,7 @@ void TestGenerators::fader_initialZeros()
     QVERIFY(script.contains(u"i+=0;"_s));
 }
 
-void TestGenerators::fader_emptyFieldStopsAfterClearingMemo1_data()
+void TestGenerators::fader_emptyFieldStopsAfterClearingTheBodyAttribute_data()
 {
     QTest::addColumn<FaderField>("field");
     QTest::newRow("start") << FaderField::Start;
@@ -285,7 +285,7 @@ void TestGenerators::fader_emptyFieldStopsAfterClearingMemo1_data()
     QTest::newRow("step") << FaderField::Step;
 }
 
-void TestGenerators::fader_emptyFieldStopsAfterClearingMemo1()
+void TestGenerators::fader_emptyFieldStopsAfterClearingTheBodyAttribute()
 {
     QFETCH(FaderField, field);
     FakeFaderPage page(*m_document);
@@ -296,7 +296,7 @@ void TestGenerators::fader_emptyFieldStopsAfterClearingMemo1()
 
     page.setFieldText(field, QString());
 
-    QVERIFY(m_document->Memo1().text().isEmpty());
+    QVERIFY(m_document->effectBodyAttribute().text().isEmpty());
     QCOMPARE(m_document->rebuildCount(), rebuilds + 1);
     QCOMPARE(m_document->head().text(), head);
     QCOMPARE(m_document->body().text(), body);
@@ -333,8 +333,8 @@ void TestGenerators::fader_presetsSetFourFieldsInOrder()
     // Record what each generation saw: the last one sees all four new values.
     FakeFaderPage page(*m_document);
     QStringList scripts;
-    connect(&m_document->Memo1(), &CodeSlot::changed, this, [&] {
-        if (!m_document->Memo1().text().isEmpty())
+    connect(&m_document->effectBodyAttribute(), &CodeSlot::changed, this, [&] {
+        if (!m_document->effectBodyAttribute().text().isEmpty())
             scripts.append(m_document->head().lines().at(1));
     });
     FaderEffect::applyPreset(page, FaderEffect::presets[std::size_t(preset)]);
@@ -370,7 +370,7 @@ void TestGenerators::fader_pickStartColor()
     QCOMPARE(page.decimalText(), start);
     QCOMPARE(page.fieldText(FaderField::Start), start);
     QVERIFY(m_document->head().text().contains(u"var starting="_s + start + u';'));
-    QCOMPARE(m_document->Memo1().text(), u" onload=\"fader()\""_s);
+    QCOMPARE(m_document->effectBodyAttribute().text(), u" onload=\"fader()\""_s);
 }
 
 void TestGenerators::fader_toggleManualSettingsFlipsEachControl()
@@ -399,8 +399,8 @@ void TestGenerators::blinker_initialValues()
     QCOMPARE(m_document->head().lines().size(), 17);
     QVERIFY(m_document->head().lines().at(2).startsWith(u"if (i>2) i=0;"_s));
     QCOMPARE(m_document->body().text(),
-        u"<body onload=\"blinker()\">"_s + m_document->body_content().text());
-    QCOMPARE(m_document->Memo1().text(), u" onload=\"blinker()\""_s);
+        u"<body onload=\"blinker()\">"_s + m_document->sampleContent().text());
+    QCOMPARE(m_document->effectBodyAttribute().text(), u" onload=\"blinker()\""_s);
 }
 
 void TestGenerators::blinker_colorsAndCount()
@@ -424,7 +424,7 @@ void TestGenerators::blinker_colorsAndCount()
     QCOMPARE(page.colors[11].squareColor(), clSkyBlue);
 }
 
-void TestGenerators::blinker_lowCountStopsAfterClearingMemo1_data()
+void TestGenerators::blinker_lowCountStopsAfterClearingTheBodyAttribute_data()
 {
     QTest::addColumn<QString>("count");
     QTest::newRow("zero while typing") << u"0"_s;
@@ -432,7 +432,7 @@ void TestGenerators::blinker_lowCountStopsAfterClearingMemo1_data()
     QTest::newRow("negative") << u"-5"_s;
 }
 
-void TestGenerators::blinker_lowCountStopsAfterClearingMemo1()
+void TestGenerators::blinker_lowCountStopsAfterClearingTheBodyAttribute()
 {
     QFETCH(QString, count);
     FakeBlinkerPage page;
@@ -444,7 +444,7 @@ void TestGenerators::blinker_lowCountStopsAfterClearingMemo1()
     page.count = count;
     BlinkerEffect::countChanged(*m_document, page);
 
-    QVERIFY(m_document->Memo1().text().isEmpty());
+    QVERIFY(m_document->effectBodyAttribute().text().isEmpty());
     QCOMPARE(m_document->head().text(), head);
     QCOMPARE(m_document->body().text(), body);
     QCOMPARE(page.colors[0].squareColor(), clRed);
@@ -458,7 +458,7 @@ void TestGenerators::blinker_emptyCountCountsAsTwo()
     QCOMPARE(BlinkerEffect::countValue(page.count), 2);
     BlinkerEffect::countChanged(*m_document, page);
     QVERIFY(m_document->head().lines().at(2).startsWith(u"if (i>) i=0;"_s));
-    QCOMPARE(m_document->Memo1().text(), u" onload=\"blinker()\""_s);
+    QCOMPARE(m_document->effectBodyAttribute().text(), u" onload=\"blinker()\""_s);
 }
 
 void TestGenerators::blinker_countChangedSetsSlotVisibility_data()

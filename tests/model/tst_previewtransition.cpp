@@ -89,7 +89,7 @@ QString documentFor(Doc which)
         document.applyPreviewColors(black, white);
         break;
     }
-    return document.Memo2().text();
+    return document.previewPage().text();
 }
 
 } // namespace

@@ -187,9 +187,9 @@ void TestStyleDocument::slots_startWithTheirInitialTexts()
 {
     QCOMPARE(m_document->head().text(), u"<head></head>\r\n"_s);
     QCOMPARE(m_document->body().text(), u"<body bgcolor=white text=black>\r\n\r\n"_s);
-    QCOMPARE(m_document->body_content().text(), sampleContent);
-    QVERIFY(m_document->Memo1().text().isEmpty());
-    QVERIFY(m_document->Memo2().text().isEmpty());
+    QCOMPARE(m_document->sampleContent().text(), sampleContent);
+    QVERIFY(m_document->effectBodyAttribute().text().isEmpty());
+    QVERIFY(m_document->previewPage().text().isEmpty());
     QCOMPARE(m_document->previewPath(), QDir(m_folder->path()).filePath(u"f_temp.tmp"_s));
     QVERIFY(!m_document->hasPendingPreview());
 }
@@ -211,16 +211,16 @@ void TestStyleDocument::slotLines_followTheText()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
-    m_document->Memo1().setText(text);
-    QCOMPARE(m_document->Memo1().lines(), lines);
+    m_document->effectBodyAttribute().setText(text);
+    QCOMPARE(m_document->effectBodyAttribute().lines(), lines);
 }
 
 void TestStyleDocument::changeRule_rebuildsOnlyOnRealChanges()
 {
     const int before = m_document->rebuildCount();
 
-    m_document->Memo1().setText(QString());
-    m_document->Memo1().clear();
+    m_document->effectBodyAttribute().setText(QString());
+    m_document->effectBodyAttribute().clear();
     m_document->head().setText(m_document->head().text());
     QCOMPARE(m_document->rebuildCount(), before);
 
@@ -229,15 +229,15 @@ void TestStyleDocument::changeRule_rebuildsOnlyOnRealChanges()
     QCOMPARE(m_document->rebuildCount(), before + 8);
 
     m_document->body().addLine(u"x"_s);
-    m_document->body_content().addLine(u"y"_s);
-    m_document->Memo1().setText(u" onload=\"fader()\""_s);
+    m_document->sampleContent().addLine(u"y"_s);
+    m_document->effectBodyAttribute().setText(u" onload=\"fader()\""_s);
     QCOMPARE(m_document->rebuildCount(), before + 11);
 }
 
 void TestStyleDocument::memo2Changes_rebuildNothing()
 {
     const int before = m_document->rebuildCount();
-    m_document->Memo2().setText(u"anything"_s);
+    m_document->previewPage().setText(u"anything"_s);
     QCOMPARE(m_document->rebuildCount(), before);
     QVERIFY(!m_document->hasPendingPreview());
 }
@@ -246,7 +246,7 @@ void TestStyleDocument::rebuild_joinsSlotsWithoutBreaks()
 {
     m_document->head().setText(u"<head>H</head>"_s);
     m_document->body().setText(u"<body>B"_s);
-    QCOMPARE(m_document->Memo2().text(), u"<html><head>H</head><body>B</body></html>"_s);
+    QCOMPARE(m_document->previewPage().text(), u"<html><head>H</head><body>B</body></html>"_s);
 
     m_document->flushPreview();
     QCOMPARE(readAll(m_document->previewPath()), "<html><head>H</head><body>B</body></html>"_ba);
@@ -256,7 +256,7 @@ void TestStyleDocument::buildStartPreview_usesSampleBody()
 {
     m_document->body().setText(u"<body onload=\"fader()\">"_s);
     m_document->buildStartPreview();
-    QCOMPARE(m_document->Memo2().text(),
+    QCOMPARE(m_document->previewPage().text(),
         u"<html><head></head>\r\n<body bgcolor=white text=black>"_s + sampleContent
             + u"</body></html>"_s);
 }
@@ -274,7 +274,7 @@ void TestStyleDocument::applyPreviewColors_mirrorsSquaresAndSetsBody()
     QCOMPARE(text.squareColor(), clWhite);
     QCOMPARE(m_document->body().text(), u"<body bgcolor=000000 text=FFFFFF>"_s + sampleContent);
     // The converter last held the text colour.
-    QCOMPARE(m_document->converter().HtmlColor(), u"FFFFFF"_s);
+    QCOMPARE(m_document->converter().htmlText(), u"FFFFFF"_s);
 }
 
 void TestStyleDocument::burstOfChanges_writesOnceWithLastBytes()
@@ -296,7 +296,7 @@ void TestStyleDocument::burstOfChanges_writesOnceWithLastBytes()
                                 "<body bgcolor=white text=black>\r\n\r\n</body></html>";
     QCOMPARE(written.first().at(1).toByteArray(), expected);
     QCOMPARE(readAll(m_document->previewPath()), expected);
-    QCOMPARE(LineText::toLocal8Bit(m_document->Memo2().text()), expected);
+    QCOMPARE(LineText::toLocal8Bit(m_document->previewPage().text()), expected);
 
     // A second burst is a second write.
     overall.setColorValue(clRed);
@@ -311,7 +311,7 @@ void TestStyleDocument::burstOfChanges_writesOnceWithLastBytes()
 void TestStyleDocument::noChange_writesNothing()
 {
     QSignalSpy written(m_document.get(), &StyleDocument::previewWritten);
-    m_document->Memo1().clear();
+    m_document->effectBodyAttribute().clear();
     QCoreApplication::sendPostedEvents();
     QCOMPARE(written.count(), 0);
     QVERIFY(m_browser.navigations.isEmpty());
@@ -334,7 +334,7 @@ void TestStyleDocument::unwritableProgramFolder_fallsBackToPrivateFile()
     QCOMPARE(written.count(), 1);
     QCOMPARE(written.first().at(0).toString(), fallback);
     QCOMPARE(m_browser.navigations, QStringList { fallback });
-    QCOMPARE(readAll(fallback), LineText::toLocal8Bit(m_document->Memo2().text()));
+    QCOMPARE(readAll(fallback), LineText::toLocal8Bit(m_document->previewPage().text()));
     QVERIFY(readAll(fallback).contains("<head>fresh</head>"));
     QCOMPARE(modeOf(fallback)->permissions, mode_t(0600));
 
@@ -653,14 +653,15 @@ void TestStyleDocument::styleChange_writesOnceAndUpdatesInPlace()
     m_document->flushPreview();
     // Still one write per action, and the file holds the new document.
     QCOMPARE(written.count(), 2);
-    QCOMPARE(readAll(m_document->previewPath()), LineText::toLocal8Bit(m_document->Memo2().text()));
+    QCOMPARE(readAll(m_document->previewPath()),
+        LineText::toLocal8Bit(m_document->previewPage().text()));
     QCOMPARE(browser.navigations.size(), 1);
     QCOMPARE(browser.updates.size(), 1);
     QCOMPARE(updated.count(), 1);
     QCOMPARE(browser.updates.first().first, m_document->previewPath());
     QCOMPARE(browser.updates.first().second.changedStyles, QList<int> { 0 });
     QVERIFY(browser.updates.first().second.styleTexts.first().contains(u"FF0000"_s));
-    QCOMPARE(m_document->shownDocument(), m_document->Memo2().text());
+    QCOMPARE(m_document->shownDocument(), m_document->previewPage().text());
 
     // A script reloads.
     m_document->head().setText(u"<head><script>f()</script></head>"_s);
@@ -691,22 +692,22 @@ void TestStyleDocument::draft_writesAndShowsNothing()
     ColorValueInput overall(clGray);
     ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
     m_document->flushPreview();
-    const QString committed = m_document->Memo2().text();
+    const QString committed = m_document->previewPage().text();
     const QString head = m_document->head().text();
     QSignalSpy written(m_document.get(), &StyleDocument::previewWritten);
 
     const std::unique_ptr<StyleDocument> draft = m_document->draft();
-    QCOMPARE(draft->Memo2().text(), committed);
+    QCOMPARE(draft->previewPage().text(), committed);
     ColorValueInput red(clRed);
     ScrollbarCssStyles::standard3DGenerate(*draft, red);
-    QVERIFY(draft->Memo2().text().contains(u"scrollbar-base-color:FF0000;"_s));
+    QVERIFY(draft->previewPage().text().contains(u"scrollbar-base-color:FF0000;"_s));
     QVERIFY(!draft->hasPendingPreview());
     QCoreApplication::sendPostedEvents();
 
     // The document itself is untouched: slots, converter, file and browser.
-    QCOMPARE(m_document->Memo2().text(), committed);
+    QCOMPARE(m_document->previewPage().text(), committed);
     QCOMPARE(m_document->head().text(), head);
-    QCOMPARE(m_document->converter().HtmlColor(), u"808080"_s);
+    QCOMPARE(m_document->converter().htmlText(), u"808080"_s);
     QCOMPARE(written.count(), 0);
     QCOMPARE(m_browser.navigations.size(), 1);
     QCOMPARE(readAll(m_document->previewPath()), LineText::toLocal8Bit(committed));
@@ -719,16 +720,16 @@ void TestStyleDocument::transient_showsInPlaceUntilCommittedAgain()
     ColorValueInput overall(clGray);
     ScrollbarCssStyles::standard3DGenerate(*m_document, overall);
     m_document->flushPreview();
-    const QString committed = m_document->Memo2().text();
+    const QString committed = m_document->previewPage().text();
     QSignalSpy written(m_document.get(), &StyleDocument::previewWritten);
 
     const std::unique_ptr<StyleDocument> draft = m_document->draft();
     ColorValueInput red(clRed);
     ScrollbarCssStyles::standard3DGenerate(*draft, red);
-    QVERIFY(m_document->showTransient(draft->Memo2().text()));
+    QVERIFY(m_document->showTransient(draft->previewPage().text()));
     QCOMPARE(browser.updates.size(), 1);
     QVERIFY(browser.updates.last().second.styleTexts.first().contains(u"FF0000"_s));
-    QCOMPARE(m_document->shownDocument(), draft->Memo2().text());
+    QCOMPARE(m_document->shownDocument(), draft->previewPage().text());
 
     // Cancel: the committed document again, in place; nothing was written meanwhile.
     m_document->showCommitted();
@@ -745,7 +746,7 @@ void TestStyleDocument::transient_showsInPlaceUntilCommittedAgain()
     {
         const std::unique_ptr<StyleDocument> scripted = m_document->draft();
         scripted->head().setText(u"<head><script>f()</script></head>"_s);
-        QVERIFY(!m_document->showTransient(scripted->Memo2().text()));
+        QVERIFY(!m_document->showTransient(scripted->previewPage().text()));
         QCOMPARE(browser.navigations.size(), 1);
         QCOMPARE(m_document->shownDocument(), committed);
     }
