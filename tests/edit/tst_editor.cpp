@@ -1643,7 +1643,7 @@ void TestEditor::fileMenu_openingRunsNothing()
 void TestEditor::shortcuts_cutRedoClose()
 {
     EditorFixture f;
-    QApplication::setActiveWindow(&f.editor);
+    f.editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.editor));
     HtmlDocumentEditor &editor = f.editor.editor();
     editor.setFocus();
@@ -1677,7 +1677,7 @@ void TestEditor::editShortcuts_reachTheDocumentEditor()
 {
     QFETCH(bool, inHeadPane);
     EditorFixture f;
-    QApplication::setActiveWindow(&f.editor);
+    f.editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.editor));
     HtmlDocumentEditor &editor = f.editor.editor();
     editor.loadDocument(u"cut me"_s, u"\r\n");
