@@ -15,6 +15,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-webengine-dev libqscintilla2-qt6-dev libgl-dev
     xvfb xauth fonts-dejavu-core libqt6svg6
 )
+# Qt's SVG plugins, which draw the artwork: in libqt6svg6 up to Debian 12, a package of their own
+# from Debian 13 on.
+if apt-cache show qt6-svg-plugins >/dev/null 2>&1; then packages+=(qt6-svg-plugins); fi
 
 # Tools one command alone needs, so that `run` installs none of them.
 case "${1:-run}" in

@@ -18,6 +18,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -68,8 +69,11 @@ void PreviewView::prepareApplication()
 
 void PreviewView::warmUp()
 {
-    if (m_navigationCount == 0)
-        load(QUrl(QStringLiteral("about:blank")));
+    if (m_navigationCount != 0)
+        return;
+    followPage();
+    m_warmingUp = true;
+    load(QUrl(QStringLiteral("about:blank")));
 }
 
 void PreviewView::prepareSurface()
@@ -96,7 +100,12 @@ void PreviewView::navigateToUrl(const QUrl &url)
     if (page()->lifecycleState() != QWebEnginePage::LifecycleState::Active)
         page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     Q_EMIT navigationRequested(target);
-    load(target);
+    // Not before the warm-up's empty page has ended loading: the engine would report the two
+    // as one load, at times ended under the empty page's address before the file is in place,
+    // and the file's own end would never be reported (Qt WebEngine 6.8).
+    m_loadAfterWarmUp = m_warmingUp;
+    if (!m_loadAfterWarmUp)
+        load(target);
 }
 
 QWidget *PreviewView::focusTarget() const
@@ -130,11 +139,20 @@ void PreviewView::followPage()
     if (m_followedPage)
         disconnect(m_followedPage, nullptr, this, nullptr);
     m_followedPage = page();
+    m_warmingUp = false;
     connect(m_followedPage, &QWebEnginePage::loadingChanged, this, &PreviewView::loadingChanged);
 }
 
 void PreviewView::loadingChanged(const QWebEngineLoadingInfo &info)
 {
+    if (m_warmingUp) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        m_warmingUp = false;
+        if (std::exchange(m_loadAfterWarmUp, false))
+            load(m_fileUrl);
+        return;
+    }
     // The document is in place when a load of the file ends well after the last load issued
     // has started: the end of an earlier load, reported late, does not count. (Each load of the
     // same file keeps the same address: a new address for each would make the engine keep the

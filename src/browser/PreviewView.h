@@ -28,7 +28,8 @@ public:
     static void prepareApplication();
 
     // Brings up the engine's page and renderer with an empty document, so that they start
-    // while the rest of the program is still being built; not counted as a navigation.
+    // while the rest of the program is still being built; not counted as a navigation. A
+    // document asked for meanwhile is loaded once that empty page has ended loading.
     void warmUp();
 
     // Creates the page, and with it the widget the engine renders into, now rather than on
@@ -74,6 +75,8 @@ private:
     // The address last navigated to.
     QUrl m_fileUrl;
     bool m_awaitingStart = false; // the last load issued has not started yet
+    bool m_warmingUp = false; // the warm-up's empty page has not ended loading yet
+    bool m_loadAfterWarmUp = false; // the file is loaded when the warm-up ends
     bool m_shown = false; // the last load ended with the document in place
     int m_navigationCount = 0;
     int m_inPlaceUpdateCount = 0;

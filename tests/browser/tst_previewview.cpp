@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -128,6 +129,8 @@ private Q_SLOTS:
     void inPlaceUpdate_showsWhatAFreshLoadShows();
     void inPlaceUpdate_keepsScrollPosition();
     void scriptModes_reload();
+    void firstDocumentWhileWarmingUp_isShownAndUpdatedInPlace_data();
+    void firstDocumentWhileWarmingUp_isShownAndUpdatedInPlace();
     void hiddenView_freezesItsPage();
 
 private:
@@ -1148,6 +1151,51 @@ void tst_PreviewView::scriptModes_reload()
     QCOMPARE(m_view->inPlaceUpdateCount(), 0);
     // The script runs from its load event: the bar steps through the Fader's colours.
     QTRY_VERIFY_WITH_TIMEOUT(int(grab().pixel(barLeft + 7, 16 + 4) & 0xFFFFFF) >= 2000050, 10000);
+}
+
+void tst_PreviewView::firstDocumentWhileWarmingUp_isShownAndUpdatedInPlace_data()
+{
+    QTest::addColumn<bool>("emptyPageStarted");
+    QTest::newRow("at once") << false;
+    // As the designer starts: its windows are built meanwhile.
+    QTest::newRow("once the empty page is loading") << true;
+}
+
+void tst_PreviewView::firstDocumentWhileWarmingUp_isShownAndUpdatedInPlace()
+{
+    // The view warms up with an empty page and is given its first document while that page is
+    // still loading.
+    QFETCH(bool, emptyPageStarted);
+    generate(u"standard3d"_s, { clGray }, clWhite, clBlack);
+    m_document->setPreviewBrowser(m_view);
+    QUrl file;
+    bool fileLoaded = false; // the file's load ended under its own address
+    const QObject receiver;
+    connect(
+        m_page, &QWebEnginePage::loadingChanged, &receiver, [&](const QWebEngineLoadingInfo &info) {
+            fileLoaded = fileLoaded
+                || (info.url() == file
+                    && info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        });
+    QSignalSpy requested(m_view, &PreviewView::navigationRequested);
+    m_view->warmUp();
+    if (emptyPageStarted)
+        QTRY_VERIFY(m_page->isLoading());
+    m_document->flushPreview();
+    QCOMPARE(requested.count(), 1);
+    file = requested.first().first().toUrl();
+
+    QTRY_VERIFY_WITH_TIMEOUT(fileLoaded, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(barLeft + 3, 3), rgb(0x808080), 5000);
+
+    // The view knows its document is in place: the next colours go in place.
+    QSignalSpy updated(m_view, &PreviewView::updatedInPlace);
+    generate(u"standard3d"_s, { clRed }, clWhite, clBlack);
+    m_document->flushPreview();
+    QCOMPARE(m_view->inPlaceUpdateCount(), 1);
+    QVERIFY(updated.wait(5000));
+    QCOMPARE(m_view->navigationCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(pixel(barLeft + 3, 3), rgb(0xFF0000), 5000);
 }
 
 void tst_PreviewView::hiddenView_freezesItsPage()

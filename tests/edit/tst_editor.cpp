@@ -1722,7 +1722,7 @@ void TestEditor::fileMenu_openingRunsNothing()
 void TestEditor::shortcuts_cutRedoClose()
 {
     EditorFixture f;
-    QApplication::setActiveWindow(&f.editor);
+    f.editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.editor));
     HtmlDocumentEditor &editor = f.editor.editor();
     editor.setFocus();
@@ -1756,7 +1756,7 @@ void TestEditor::editShortcuts_reachTheDocumentEditor()
 {
     QFETCH(bool, inHeadPane);
     EditorFixture f;
-    QApplication::setActiveWindow(&f.editor);
+    f.editor.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.editor));
     HtmlDocumentEditor &editor = f.editor.editor();
     editor.loadDocument(u"cut me"_s, u"\r\n");

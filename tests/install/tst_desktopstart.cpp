@@ -56,8 +56,10 @@ private Q_SLOTS:
         QTest::newRow("nominal: quiet") << QStringList() << QString() << false;
         QTest::newRow("asked for: --verbose")
             << QStringList { u"--verbose"_s } << QString() << true;
+        // The engine's whole context category: Qt WebEngine 6.4 logs its set-up at info level,
+        // which the program turns off, and 6.8 at debug level.
         QTest::newRow("asked for: the user's logging rules")
-            << QStringList() << u"qt.webenginecontext.info=true"_s << true;
+            << QStringList() << u"qt.webenginecontext=true"_s << true;
     }
 
     void start()

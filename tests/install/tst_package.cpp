@@ -3,6 +3,7 @@
 #include "ToolRun.h"
 
 #include <QDir>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -61,7 +62,6 @@ private Q_SLOTS:
         QTest::newRow("maintainer") << u"Maintainer"_s << u"^[^<>]+ <[^@<>]+@[^@<>]+>$"_s;
         QTest::newRow("dependencies from the shared libraries")
             << u"Depends"_s << u"libc6 \\(>= [^)]+\\).*libqt6webenginecore6 \\(>= [^)]+\\)"_s;
-        QTest::newRow("SVG plugins for the artwork") << u"Depends"_s << u"(^|, )libqt6svg6(,|$)"_s;
         QTest::newRow("description") << u"Description"_s << u"^designer for .*\\n .+"_s;
     }
 
@@ -73,6 +73,22 @@ private Q_SLOTS:
         const QString value = field(name);
         QVERIFY2(QRegularExpression(pattern).match(value).hasMatch(),
             qPrintable(name + u": "_s + value));
+    }
+
+    // The icons and artwork are SVG, drawn by Qt's SVG plugins, which the shared-library scan
+    // cannot see: the package depends on the one that holds them here (libqt6svg6 on Debian 12,
+    // qt6-svg-plugins on Debian 13).
+    void depends_onTheSvgPlugins()
+    {
+        const QString plugin
+            = QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/imageformats/libqsvg.so"_s;
+        const Run owner = run(u"dpkg-query"_s, { u"--search"_s, plugin });
+        QVERIFY2(owner.code == 0, owner.out.constData());
+        const QString holder = QString::fromUtf8(owner.out).section(u':', 0, 0);
+        const QString depends = field(u"Depends"_s);
+        const QRegularExpression named(
+            u"(^|, |\\| )"_s + QRegularExpression::escape(holder) + u"( |,|$)"_s);
+        QVERIFY2(named.match(depends).hasMatch(), qPrintable(holder + u" in "_s + depends));
     }
 
     void contents_data()
