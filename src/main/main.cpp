@@ -1,4 +1,5 @@
 #include "AccessibleRole.h"
+#include "Identity.h"
 #include "PreviewView.h"
 #include "TForm1.h"
 #include "TForm5.h"
@@ -75,7 +76,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (options.version) {
-        std::fputs("Tarnix Quendrel " QUENDREL_VERSION "\n", stdout);
+        std::fputs(QUENDREL_PRODUCT_NAME " " QUENDREL_VERSION "\n", stdout);
         return 0;
     }
     if (!options.verbose)
