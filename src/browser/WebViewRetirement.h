@@ -1,0 +1,20 @@
+#pragma once
+
+#include <chrono>
+#include <QList>
+
+class QWidget;
+
+// Takes web views out of use the way the engine expects: hidden first, so that the engine draws
+// no more frames for them, then their pages discarded, which ends their renderers. Only then may
+// the views go; a view destroyed while the engine still draws its page can meet a frame in
+// flight. The program keeps its windows for its whole life and settles them once, at exit.
+namespace WebViewRetirement {
+
+// Hides `windows`, then discards every page in them once it is hidden, running the event loop
+// until each page is discarded and has no renderer, for at most `limit`. False, said under the
+// logging category "quendrel.engine", when some page was not done in time.
+bool settle(
+    const QList<QWidget *> &windows, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+} // namespace WebViewRetirement
