@@ -3,6 +3,7 @@
 #include "PreviewView.h"
 #include "TForm1.h"
 #include "TForm5.h"
+#include "WebViewRetirement.h"
 #include "WindowSet.h"
 
 #include <cstdio>
@@ -95,7 +96,12 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     WindowSet windows;
-    QObject::connect(&windows.designer(), &TForm1::closed, &app, &QCoreApplication::quit);
+    QObject::connect(&windows.designer(), &TForm1::closed, &app, [] {
+        // The windows and their web views go after the event loop; the engine is done with
+        // every page by then.
+        WebViewRetirement::settle(QApplication::topLevelWidgets());
+        QCoreApplication::quit();
+    });
 
     windows.show();
     return QApplication::exec();
