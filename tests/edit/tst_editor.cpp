@@ -12,6 +12,7 @@
 #include "TestFiles.h"
 #include "TForm3.h"
 #include "TForm4.h"
+#include "WebViewRetirement.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -119,6 +120,9 @@ public:
             return foreignAnswer;
         });
     }
+
+    // The editor's preview goes as the engine expects: hidden and its page let go first.
+    ~EditorFixture() { WebViewRetirement::settle({ &editor, &viewer }); }
 
     QString text() { return editor.editor().documentText(); }
     QStringList lines() { return LineText::split(text()); }

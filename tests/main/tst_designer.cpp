@@ -12,6 +12,7 @@
 #include "TJvGammaPanel.h"
 #include "TJvRgbToHtml.h"
 #include "TJvSpinEdit.h"
+#include "ViewRetirement.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -150,7 +151,7 @@ void TestDesigner::init()
 
 void TestDesigner::cleanup()
 {
-    m_form.reset();
+    retire(m_form);
 }
 
 void TestDesigner::showForm()
