@@ -1,9 +1,10 @@
 #include "WebViewRetirement.h"
 
+#include "EngineLog.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -12,8 +13,6 @@
 namespace WebViewRetirement {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcEngine, "quendrel.engine", QtWarningMsg)
 
 // Discards the page once nobody can see it; true when it is discarded and its renderer gone.
 bool retired(QWebEnginePage &page)

@@ -1,4 +1,5 @@
 #include "AccessibleRole.h"
+#include "EngineWorkarounds.h"
 #include "Identity.h"
 #include "PreviewView.h"
 #include "TForm1.h"
@@ -85,6 +86,7 @@ int main(int argc, char *argv[])
 
     PreviewView::prepareApplication();
     QApplication app(argc, argv);
+    EngineWorkarounds::apply();
     AccessibleRole::installFactory();
     // The application name is also the X11 window class the desktop entry names.
     QApplication::setApplicationName(QStringLiteral(QUENDREL_APP_NAME));
