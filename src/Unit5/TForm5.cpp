@@ -2,6 +2,7 @@
 
 #include "AccessibleRole.h"
 #include "GradientBand.h"
+#include "Identity.h"
 #include "LinkLabel.h"
 #include "QtColors.h"
 
@@ -14,9 +15,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString makerName = u"Orrinvale Softworks"_s;
+const QString makerName = QStringLiteral(QUENDREL_MAKER);
+const QString programName = QStringLiteral(QUENDREL_PRODUCT_NAME);
+// The addresses as the window has always shown them, with the web's old scheme.
 const QString productPage = u"http://www.orrinvale.example.com/quendrel/"_s;
-const QString makerMail = u"support@orrinvale.example.com"_s;
+const QString makerMail = QStringLiteral(QUENDREL_CONTACT);
 const QString makerWeb = u"http://www.orrinvale.example.com"_s;
 
 QColor linkBlue()
@@ -72,8 +75,8 @@ QLabel *pictureLabel(
 
 TForm5::TForm5(QWidget *parent)
     : QDialog(parent)
-    , productName(new LinkLabel(u"Tarnix Quendrel"_s, this))
-    , version(new LinkLabel(u"v.1.9"_s, this))
+    , productName(new LinkLabel(programName, this))
+    , version(new LinkLabel(QStringLiteral("v." QUENDREL_VERSION), this))
     , siteAddress(new LinkLabel(productPage, this))
     , contactMail(new LinkLabel(u"E-mail: "_s + makerMail, this))
     , contactWeb(new LinkLabel(u"Web: "_s + makerWeb, this))
@@ -82,7 +85,7 @@ TForm5::TForm5(QWidget *parent)
     , rights(new GradientBand(
           u"\u00A9 2002-2005 "_s + makerName + u". All rights reserved."_s, accentColor(), this))
 {
-    setWindowTitle(u"About Tarnix Quendrel"_s);
+    setWindowTitle(u"About "_s + programName);
     setModal(true);
     setFixedSize(416, 341);
     QPalette panel = palette();
@@ -91,7 +94,7 @@ TForm5::TForm5(QWidget *parent)
     setAutoFillBackground(true);
 
     auto *strip = pictureLabel(u"strip"_s, QSize(56, 341), QString(), this);
-    auto *icon = pictureLabel(u"quendrel"_s, QSize(48, 48), u"Tarnix Quendrel icon"_s, this);
+    auto *icon = pictureLabel(u"quendrel"_s, QSize(48, 48), programName + u" icon"_s, this);
     auto *contactIcon = pictureLabel(u"contact"_s, QSize(32, 32), u"Contact"_s, this);
 
     for (LinkLabel *label : { productName, version, closeLabel }) {

@@ -1,7 +1,5 @@
 #include "ModernPreviewView.h"
 
-#include "EngineTeardownGuard.h"
-
 #include <QFile>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -13,7 +11,6 @@ ModernPreviewView::ModernPreviewView(QWidget *parent)
     : QWebEngineView(parent)
     , m_profile(new QWebEngineProfile(this))
 {
-    EngineTeardownGuard::install();
     setPage(new QWebEnginePage(m_profile, this));
 }
 

@@ -1,6 +1,5 @@
 #include "PreviewView.h"
 
-#include "EngineTeardownGuard.h"
 #include "PreviewCompatibilityLayer.h"
 #include "PreviewSchemeHandler.h"
 #include "PreviewTransition.h"
@@ -50,7 +49,6 @@ QJsonArray attributes(const QList<std::pair<QString, QString>> &list)
 PreviewView::PreviewView(QWidget *parent)
     : QWebEngineView(parent)
 {
-    EngineTeardownGuard::install();
     PreviewSchemeHandler::installOnDefaultProfile();
     // On the profile rather than on this view's page, so that the pages the views are
     // given later take it too.

@@ -1,7 +1,10 @@
 #include "AccessibleRole.h"
+#include "EngineWorkarounds.h"
+#include "Identity.h"
 #include "PreviewView.h"
 #include "TForm1.h"
 #include "TForm5.h"
+#include "WebViewRetirement.h"
 #include "WindowSet.h"
 
 #include <cstdio>
@@ -75,7 +78,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (options.version) {
-        std::fputs("Tarnix Quendrel " QUENDREL_VERSION "\n", stdout);
+        std::fputs(QUENDREL_PRODUCT_NAME " " QUENDREL_VERSION "\n", stdout);
         return 0;
     }
     if (!options.verbose)
@@ -83,6 +86,7 @@ int main(int argc, char *argv[])
 
     PreviewView::prepareApplication();
     QApplication app(argc, argv);
+    EngineWorkarounds::apply();
     AccessibleRole::installFactory();
     // The application name is also the X11 window class the desktop entry names.
     QApplication::setApplicationName(QStringLiteral(QUENDREL_APP_NAME));
@@ -94,7 +98,12 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     WindowSet windows;
-    QObject::connect(&windows.designer(), &TForm1::closed, &app, &QCoreApplication::quit);
+    QObject::connect(&windows.designer(), &TForm1::closed, &app, [] {
+        // The windows and their web views go after the event loop; the engine is done with
+        // every page by then.
+        WebViewRetirement::settle(QApplication::topLevelWidgets());
+        QCoreApplication::quit();
+    });
 
     windows.show();
     return QApplication::exec();

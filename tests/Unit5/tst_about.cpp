@@ -1,5 +1,6 @@
 #include "AccessibilityTree.h"
 #include "GradientBand.h"
+#include "Identity.h"
 #include "LinkLabel.h"
 #include "QtColors.h"
 #include "TForm5.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +26,7 @@ class TestAbout : public QObject
 private slots:
     void window_captionSizeAndBackground();
     void productAndVersion();
+    void version_isTheOneTheCommandLineGives();
     void closeLink_looksLikeALink();
     void exec_endsWhenCloseIsClicked();
     void exec_otherLinksDoNothingWhenClicked();
@@ -80,13 +83,31 @@ void TestAbout::productAndVersion()
     TForm5 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.productNameLabel()->text(), u"Tarnix Quendrel"_s);
-    QCOMPARE(form.versionLabel()->text(), u"v.1.9"_s);
+    // The project's name and version, shown as the window has always shown them ("v.1.9").
+    QCOMPARE(form.productNameLabel()->text(), QStringLiteral(QUENDREL_PRODUCT_NAME));
+    QCOMPARE(form.versionLabel()->text(), QStringLiteral("v." QUENDREL_VERSION));
     QVERIFY(form.versionLabel()->font().bold());
     QCOMPARE(form.versionLabel()->palette().color(QPalette::WindowText), QColor(Qt::blue));
     QVERIFY(!form.versionLabel()->font().underline());
     // The version line sits under the product name.
     QVERIFY(form.versionLabel()->geometry().top() > form.productNameLabel()->geometry().bottom());
+}
+
+void TestAbout::version_isTheOneTheCommandLineGives()
+{
+    QProcess program;
+    program.start(QStringLiteral(QUENDREL_PROGRAM_PATH), { u"--version"_s });
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    const QByteArray line = program.readAllStandardOutput();
+    QCOMPARE(line, QByteArray(QUENDREL_PRODUCT_NAME " " QUENDREL_VERSION "\n"));
+
+    // "Tarnix Quendrel 1.9" on the command line, "Tarnix Quendrel" over "v.1.9" in About.
+    TForm5 form;
+    const QString name = form.productNameLabel()->text();
+    QVERIFY(line.startsWith(name.toUtf8() + ' '));
+    QCOMPARE(u"v."_s + QString::fromUtf8(line.sliced(name.size() + 1).chopped(1)),
+        form.versionLabel()->text());
 }
 
 void TestAbout::closeLink_looksLikeALink()

@@ -1,10 +1,14 @@
 #include "EngineTeardownGuard.h"
+#include "EngineWorkarounds.h"
 #include "FunctionTable.h"
+#include "ModernPreviewView.h"
 #include "PreviewView.h"
 
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <QTest>
 #include <sys/mman.h>
@@ -96,12 +100,16 @@ public:
         s_current = nullptr;
     }
     QStringList warnings;
+    QStringList infos;
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         if (qstrcmp(context.category, "quendrel.engine") == 0) {
-            if (type >= QtWarningMsg)
+            // QtInfoMsg comes last in QtMsgType, after the warnings and errors.
+            if (type == QtInfoMsg)
+                s_current->infos.append(message);
+            else if (type != QtDebugMsg)
                 s_current->warnings.append(message);
             return;
         }
@@ -129,9 +137,28 @@ private Q_SLOTS:
     void installer_leavesAnUnexpectedTableAloneAndSaysSoOnce();
     void installer_onlyForTheFaultyEngineVersions_data();
     void installer_onlyForTheFaultyEngineVersions();
-    // Last: it puts the guard into the engine itself.
+    void switchedOff_readsTheEnvironment_data();
+    void switchedOff_readsTheEnvironment();
+    // These three, in this order, work on the engine itself.
+    void views_leaveTheEngineAlone();
+    void environment_switchesTheGuardOff();
+    // Last: it puts the guard into the engine.
     void frameAnnouncedToADyingView_isIgnored();
+
+private:
+    // The engine's observer table, as the engine ships it or not.
+    static int pureVirtualEntries();
 };
+
+int tst_EngineTeardown::pureVirtualEntries()
+{
+    void *pureVirtual = dlsym(RTLD_DEFAULT, "__cxa_pure_virtual");
+    const EngineTeardownGuard::Table table = EngineTeardownGuard::observerTable();
+    int count = 0;
+    for (int i = 0; i < table.size; ++i)
+        count += table.entries[i] == pureVirtual;
+    return count;
+}
 
 void tst_EngineTeardown::replace_keepsThePagesProtection_data()
 {
@@ -228,6 +255,58 @@ void tst_EngineTeardown::installer_onlyForTheFaultyEngineVersions()
     QCOMPARE(messages.warnings, QStringList());
 }
 
+void tst_EngineTeardown::switchedOff_readsTheEnvironment_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("off");
+    QTest::newRow("not set") << QByteArray() << false;
+    QTest::newRow("empty") << QByteArray("") << false;
+    QTest::newRow("0") << QByteArray("0") << false;
+    QTest::newRow("1") << QByteArray("1") << true;
+    QTest::newRow("yes") << QByteArray("yes") << true;
+}
+
+void tst_EngineTeardown::switchedOff_readsTheEnvironment()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, off);
+    const auto restore = qScopeGuard([] { qunsetenv("QUENDREL_NO_ENGINE_WORKAROUND"); });
+    if (value.isNull())
+        qunsetenv("QUENDREL_NO_ENGINE_WORKAROUND");
+    else
+        qputenv("QUENDREL_NO_ENGINE_WORKAROUND", value);
+    QCOMPARE(EngineWorkarounds::switchedOff(), off);
+}
+
+void tst_EngineTeardown::views_leaveTheEngineAlone()
+{
+    const QVersionNumber version = EngineTeardownGuard::Engine::running().version;
+    if (!EngineTeardownGuard::hasFault(version))
+        QSKIP(qPrintable(u"Qt WebEngine %1 has no such fault"_s.arg(version.toString())));
+    QCOMPARE(pureVirtualEntries(), 1);
+    // The guard is the program's set-up's business, not each view's.
+    PreviewView preview;
+    ModernPreviewView modern;
+    QCOMPARE(pureVirtualEntries(), 1);
+}
+
+void tst_EngineTeardown::environment_switchesTheGuardOff()
+{
+    const QVersionNumber version = EngineTeardownGuard::Engine::running().version;
+    if (!EngineTeardownGuard::hasFault(version))
+        QSKIP(qPrintable(u"Qt WebEngine %1 has no such fault"_s.arg(version.toString())));
+    qputenv("QUENDREL_NO_ENGINE_WORKAROUND", "1");
+    const auto restore = qScopeGuard([] { qunsetenv("QUENDREL_NO_ENGINE_WORKAROUND"); });
+    EngineMessages messages;
+    EngineWorkarounds::apply();
+    QCOMPARE(pureVirtualEntries(), 1);
+    QCOMPARE(messages.warnings.size(), 1);
+    QVERIFY2(
+        messages.warnings.first().contains(u"is switched off (QUENDREL_NO_ENGINE_WORKAROUND)"_s),
+        qPrintable(messages.warnings.first()));
+    QVERIFY(messages.warnings.first().contains(version.toString()));
+}
+
 void tst_EngineTeardown::frameAnnouncedToADyingView_isIgnored()
 {
     const QVersionNumber version = EngineTeardownGuard::Engine::running().version;
@@ -249,12 +328,15 @@ void tst_EngineTeardown::frameAnnouncedToADyingView_isIgnored()
     const std::optional<int> protection = FunctionTable::protection(table.entries);
     QVERIFY(protection);
 
-    // Making a preview view puts the guard in place, silently.
+    // The program's set-up puts the guard in place, and says so only when asked (info).
+    QLoggingCategory::setFilterRules(u"quendrel.engine.info=true"_s);
     EngineMessages messages;
-    PreviewView view;
+    EngineWorkarounds::apply();
     QCOMPARE(pureEntries(), 0);
     QVERIFY(EngineTeardownGuard::install());
-    QCOMPARE(messages.warnings, QStringList());
+    QVERIFY2(messages.warnings.isEmpty(), qPrintable(messages.warnings.join(u'\n')));
+    QCOMPARE(messages.infos.size(), 1);
+    QVERIFY2(messages.infos.first().contains(u"is in place"_s), qPrintable(messages.infos.first()));
     QCOMPARE(FunctionTable::protection(table.entries).value_or(-1), protection.value_or(-2));
 
     // The call the compositor thread makes on an observer under destruction now returns.

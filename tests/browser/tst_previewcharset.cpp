@@ -1,6 +1,7 @@
 #include "PreviewSchemeHandler.h"
 #include "PreviewView.h"
 #include "StyleDocument.h"
+#include "ViewRetirement.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -89,6 +90,7 @@ void TestPreviewCharset::previewFile_showsItsCharacters()
     file.close();
 
     PreviewView view;
+    const SettledOnExit settled({ &view });
     view.resize(320, 240);
     view.show();
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
@@ -103,6 +105,7 @@ void TestPreviewCharset::designerPreview_showsNonAscii()
     QTemporaryDir dir;
     StyleDocument document(dir.path());
     PreviewView view;
+    const SettledOnExit settled({ &view });
     view.resize(320, 240);
     view.show();
     document.setPreviewBrowser(&view);
@@ -120,6 +123,7 @@ void TestPreviewCharset::namedPipe_failsWithoutBlocking()
     const QString pipe = dir.filePath(u"pipe.tmp"_s);
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     PreviewView view;
+    const SettledOnExit settled({ &view });
     view.resize(320, 240);
     view.show();
     QSignalSpy loaded(&view, &QWebEngineView::loadFinished);

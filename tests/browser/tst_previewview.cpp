@@ -11,6 +11,7 @@
 #include "ScrollbarColours.h"
 #include "ScrollbarCssStyles.h"
 #include "StyleDocument.h"
+#include "ViewRetirement.h"
 
 #include <array>
 #include <QDir>
@@ -174,7 +175,7 @@ void tst_PreviewView::cleanup()
 {
     // The layer must never show in the page's console.
     const QStringList errors = m_page ? m_page->errors : QStringList();
-    delete m_view;
+    retire(m_view);
     m_view = nullptr;
     m_page = nullptr;
     delete m_document;

@@ -14,6 +14,7 @@
 #include "TestFiles.h"
 #include "TForm3.h"
 #include "TForm4.h"
+#include "WebViewRetirement.h"
 
 #include <optional>
 #include <QAccessible>
@@ -137,6 +138,9 @@ public:
         viewer.show();
         showEditor();
     }
+
+    // The editor's preview goes as the engine expects: hidden and its page let go first.
+    ~EditorFixture() { WebViewRetirement::settle({ &editor, &viewer }); }
 
     // Shows the editor with the viewer's code as it is now.
     void showEditor()

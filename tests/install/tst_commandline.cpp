@@ -1,5 +1,7 @@
 // The program's few command-line flags: --help and --version answer on standard output and
 // exit without a GUI, so they must work where no display exists.
+#include "Identity.h"
+
 #include <QProcess>
 #include <QTest>
 
@@ -71,7 +73,7 @@ private Q_SLOTS:
         QCOMPARE(result.code, 0);
         QCOMPARE(result.err, QByteArray());
         if (version) {
-            QCOMPARE(result.out, QByteArray("Tarnix Quendrel " QUENDREL_VERSION "\n"));
+            QCOMPARE(result.out, QByteArray(QUENDREL_PRODUCT_NAME " " QUENDREL_VERSION "\n"));
             return;
         }
         QVERIFY2(result.out.startsWith("Usage: quendrel "), result.out.constData());

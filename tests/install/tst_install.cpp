@@ -1,6 +1,7 @@
 // `cmake --install` into a temporary prefix: the program, its desktop entry, icons, AppStream
 // metainfo and manual page land where the desktop looks for them, name each other correctly and
 // pass their validators.
+#include "Identity.h"
 #include "ToolRun.h"
 
 #include <QDir>
@@ -160,6 +161,7 @@ private Q_SLOTS:
         QVERIFY(!exec.isEmpty());
         QVERIFY2(QFileInfo(installed(u"bin/"_s + exec.section(u' ', 0, 0))).isExecutable(),
             qPrintable(exec));
+        QCOMPARE(entry.value(u"Name"_s), QStringLiteral(QUENDREL_PRODUCT_NAME));
         const QString icon = entry.value(u"Icon"_s);
         QCOMPARE(icon, appId);
         for (const auto &file : { u"48x48/apps/%1.png"_s, u"scalable/apps/%1.svg"_s })
@@ -167,14 +169,15 @@ private Q_SLOTS:
         QVERIFY(entry.value(u"Categories"_s).split(u';').contains(u"WebDevelopment"_s));
     }
 
-    // The metainfo's id, launchable and binary point at installed files; its newest release is
-    // this version; each screenshot is one of the pictures kept in docs/.
+    // The metainfo's id, launchable and binary point at installed files; its name and maker are
+    // the program's; its newest release is this version; each screenshot is one of the pictures
+    // kept in docs/.
     void metainfo_namesInstalledFiles()
     {
         QFile file(metainfo());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&file);
-        QString id, launchable, binary, newestRelease;
+        QString id, shownName, developer, launchable, binary, newestRelease;
         QStringList screenshots;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
@@ -182,6 +185,10 @@ private Q_SLOTS:
             const auto name = xml.name();
             if (name == u"id"_s)
                 id = xml.readElementText();
+            else if (name == u"name"_s && shownName.isEmpty())
+                shownName = xml.readElementText();
+            else if (name == u"developer_name"_s)
+                developer = xml.readElementText();
             else if (name == u"launchable"_s)
                 launchable = xml.readElementText();
             else if (name == u"binary"_s)
@@ -194,6 +201,8 @@ private Q_SLOTS:
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
 
         QCOMPARE(id, appId);
+        QCOMPARE(shownName, QStringLiteral(QUENDREL_PRODUCT_NAME));
+        QCOMPARE(developer, QStringLiteral(QUENDREL_MAKER));
         QVERIFY(QFileInfo::exists(installed(u"share/applications/"_s + launchable)));
         QVERIFY(QFileInfo(installed(u"bin/"_s + binary)).isExecutable());
         QCOMPARE(newestRelease, QStringLiteral(QUENDREL_VERSION));
@@ -206,13 +215,24 @@ private Q_SLOTS:
         }
     }
 
+    // The package's copyright file names the program and its maker as the program does.
+    void copyright_namesTheMaker()
+    {
+        QFile file(installed(u"share/doc/quendrel/copyright"_s));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(text.contains("\nUpstream-Name: " QUENDREL_PRODUCT_NAME "\n"));
+        QVERIFY(text.contains("\nUpstream-Contact: " QUENDREL_MAKER " <" QUENDREL_CONTACT ">\n"));
+        QVERIFY2(!text.contains("@QUENDREL"), text.constData());
+    }
+
     // The manual page documents every option the program's --help lists.
     void manualPage_coversHelp()
     {
         const Run page = run(u"gzip"_s, { u"-dc"_s, installed(u"share/man/man1/quendrel.1.gz"_s) });
         QCOMPARE(page.code, 0);
         QVERIFY(page.out.startsWith(".TH QUENDREL 1 "));
-        QVERIFY(page.out.contains("Tarnix Quendrel " QUENDREL_VERSION));
+        QVERIFY(page.out.contains(QUENDREL_PRODUCT_NAME " " QUENDREL_VERSION));
 
         const Run help = run(installed(u"bin/quendrel"_s), { u"--help"_s });
         QCOMPARE(help.code, 0);

@@ -1,5 +1,6 @@
 // The Debian package CPack makes of the install rules: its fields, its contents, and lintian's
 // verdict.
+#include "Identity.h"
 #include "ToolRun.h"
 
 #include <QDir>

@@ -11,6 +11,7 @@
 #include "TJvGammaPanel.h"
 #include "TJvRgbToHtml.h"
 #include "TJvSpinEdit.h"
+#include "ViewRetirement.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -148,7 +149,7 @@ void TestDesigner::init()
 
 void TestDesigner::cleanup()
 {
-    m_form.reset();
+    retire(m_form);
 }
 
 void TestDesigner::showForm()

@@ -3,6 +3,7 @@
 #include "TForm1.h"
 #include "TJvColorComboBox.h"
 #include "TJvColorSquare.h"
+#include "ViewRetirement.h"
 
 #include <QColorDialog>
 #include <QSignalSpy>
@@ -31,7 +32,7 @@ class TestLivePreview : public QObject
 
 private Q_SLOTS:
     void init() { m_form = std::make_unique<TForm1>(); }
-    void cleanup() { m_form.reset(); }
+    void cleanup() { retire(m_form); }
 
     void squareDialog_previewFollowsUntilCancelled();
     void otherDialog_previewFollowsThenCommits();

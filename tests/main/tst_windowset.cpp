@@ -6,6 +6,7 @@
 #include "TForm3.h"
 #include "TForm4.h"
 #include "TForm5.h"
+#include "WebViewRetirement.h"
 #include "WindowDriver.h"
 #include "WindowSet.h"
 
@@ -51,7 +52,10 @@ void TestWindowSet::init()
 
 void TestWindowSet::cleanup()
 {
+    // The window set is no QObject: its windows settle, then it goes at once.
+    const bool settled = !m_windows || WebViewRetirement::settle({ &m_windows->designer() });
     m_windows.reset();
+    QVERIFY(settled);
 }
 
 void TestWindowSet::creation_designerIsTheOnlyWindowShown()

@@ -10,6 +10,7 @@
 #include "TForm3.h"
 #include "TForm4.h"
 #include "TForm5.h"
+#include "WebViewRetirement.h"
 #include "WindowDriver.h"
 #include "WindowSet.h"
 
@@ -99,7 +100,10 @@ void TestWindowCycles::init()
 
 void TestWindowCycles::cleanup()
 {
+    // The window set is no QObject: its windows settle, then it goes at once.
+    const bool settled = !m_windows || WebViewRetirement::settle({ &m_windows->designer() });
     m_windows.reset();
+    QVERIFY(settled);
 }
 
 void TestWindowCycles::editorPreviewCycle(bool *previewLoaded)

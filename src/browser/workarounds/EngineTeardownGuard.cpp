@@ -1,15 +1,22 @@
 #include "EngineTeardownGuard.h"
 
+#include "EngineLog.h"
+
 #include <dlfcn.h>
 #include <link.h>
-#include <QLoggingCategory>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#include <QtWebEngineCore/qtwebenginecoreversion.h>
+
+#ifndef __GLIBC__
+#error "The engine teardown guard reads the loader's symbol tables through glibc's dladdr1()"
+#endif
+static_assert(QTWEBENGINECORE_VERSION >= QT_VERSION_CHECK(6, 4, 0)
+        && QTWEBENGINECORE_VERSION < QT_VERSION_CHECK(6, 5, 0),
+    "The engine teardown guard is for Qt WebEngine 6.4 alone");
 
 namespace EngineTeardownGuard {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcEngine, "quendrel.engine", QtWarningMsg)
 
 // The observer base's function table: offset to the top, type information, then its one
 // function, the frame announcement, which the engine leaves pure virtual.
@@ -84,6 +91,8 @@ bool Installer::install()
     switch (outcome) {
     case FunctionTable::Outcome::Replaced:
         m_installed = true;
+        qCInfo(lcEngine, "Qt WebEngine %s: the guard against closing a view mid-frame is in place",
+            version.constData());
         break;
     case FunctionTable::Outcome::ProtectionNotRestored:
         // The guard works; the engine's table merely stays writable.
