@@ -75,14 +75,14 @@ QLabel *pictureLabel(
 
 TForm5::TForm5(QWidget *parent)
     : QDialog(parent)
-    , productName(new LinkLabel(programName, this))
-    , version(new LinkLabel(QStringLiteral("v." QUENDREL_VERSION), this))
-    , siteAddress(new LinkLabel(productPage, this))
-    , contactMail(new LinkLabel(u"E-mail: "_s + makerMail, this))
-    , contactWeb(new LinkLabel(u"Web: "_s + makerWeb, this))
-    , closeLabel(new LinkLabel(u"Close "_s, this))
-    , legal(new QLabel(this))
-    , rights(new GradientBand(
+    , m_productName(new LinkLabel(programName, this))
+    , m_version(new LinkLabel(QStringLiteral("v." QUENDREL_VERSION), this))
+    , m_siteAddress(new LinkLabel(productPage, this))
+    , m_contactMail(new LinkLabel(u"E-mail: "_s + makerMail, this))
+    , m_contactWeb(new LinkLabel(u"Web: "_s + makerWeb, this))
+    , m_closeLabel(new LinkLabel(u"Close "_s, this))
+    , m_legal(new QLabel(this))
+    , m_rights(new GradientBand(
           u"\u00A9 2002-2005 "_s + makerName + u". All rights reserved."_s, accentColor(), this))
 {
     setWindowTitle(u"About "_s + programName);
@@ -97,40 +97,40 @@ TForm5::TForm5(QWidget *parent)
     auto *icon = pictureLabel(u"quendrel"_s, QSize(48, 48), programName + u" icon"_s, this);
     auto *contactIcon = pictureLabel(u"contact"_s, QSize(32, 32), u"Contact"_s, this);
 
-    for (LinkLabel *label : { productName, version, closeLabel }) {
+    for (LinkLabel *label : { m_productName, m_version, m_closeLabel }) {
         setTextColor(label, linkBlue());
         setFontStyle(label, 0, true);
     }
-    setFontStyle(productName, 5, true);
-    for (LinkLabel *label : { siteAddress, contactMail, contactWeb })
+    setFontStyle(m_productName, 5, true);
+    for (LinkLabel *label : { m_siteAddress, m_contactMail, m_contactWeb })
         setTextColor(label, navy());
 
     auto *siteLine = new QLabel(u"Visit "_s + makerName + u" on the web:"_s, this);
     setFontStyle(siteLine, 0, true);
 
-    legal->setText(u"Warning: this program is protected by copyright law and international "
-                   "agreements. Copying or passing on this program, or any part of it, without "
-                   "the written consent of "_s
+    m_legal->setText(u"Warning: this program is protected by copyright law and international "
+                     "agreements. Copying or passing on this program, or any part of it, without "
+                     "the written consent of "_s
         + makerName + u" is not allowed and will be pursued to the full extent the law permits."_s);
-    legal->setWordWrap(true);
-    setFontStyle(legal, -1, false);
-    setTextColor(legal, QColor(0x40, 0x40, 0x40));
+    m_legal->setWordWrap(true);
+    setFontStyle(m_legal, -1, false);
+    setTextColor(m_legal, QColor(0x40, 0x40, 0x40));
 
-    setFontStyle(rights, -1, false);
-    rights->setFixedHeight(30);
+    setFontStyle(m_rights, -1, false);
+    m_rights->setFixedHeight(30);
 
-    closeLabel->setIcon(artwork(u"close"_s, QSize(16, 16)));
-    closeLabel->setCursor(Qt::PointingHandCursor);
+    m_closeLabel->setIcon(artwork(u"close"_s, QSize(16, 16)));
+    m_closeLabel->setCursor(Qt::PointingHandCursor);
     // The one control of the window: reached by Tab, pressed with Enter or Space.
-    closeLabel->setActivatable(true);
-    AccessibleRole::set(*closeLabel, QAccessible::Button);
-    connect(closeLabel, &LinkLabel::clicked, this, &QDialog::accept);
+    m_closeLabel->setActivatable(true);
+    AccessibleRole::set(*m_closeLabel, QAccessible::Button);
+    connect(m_closeLabel, &LinkLabel::clicked, this, &QDialog::accept);
 
     // Product name and version beside the icon.
     auto *title = new QVBoxLayout;
     title->setSpacing(0);
-    title->addWidget(productName, 0, Qt::AlignLeft);
-    title->addWidget(version, 0, Qt::AlignLeft);
+    title->addWidget(m_productName, 0, Qt::AlignLeft);
+    title->addWidget(m_version, 0, Qt::AlignLeft);
     auto *header = new QHBoxLayout;
     header->setSpacing(12);
     header->addWidget(icon, 0, Qt::AlignTop);
@@ -140,12 +140,12 @@ TForm5::TForm5(QWidget *parent)
     auto *site = new QVBoxLayout;
     site->setSpacing(1);
     site->addWidget(siteLine);
-    site->addWidget(siteAddress, 0, Qt::AlignLeft);
+    site->addWidget(m_siteAddress, 0, Qt::AlignLeft);
 
     auto *contactLines = new QVBoxLayout;
     contactLines->setSpacing(1);
-    contactLines->addWidget(contactMail, 0, Qt::AlignLeft);
-    contactLines->addWidget(contactWeb, 0, Qt::AlignLeft);
+    contactLines->addWidget(m_contactMail, 0, Qt::AlignLeft);
+    contactLines->addWidget(m_contactWeb, 0, Qt::AlignLeft);
     auto *contact = new QHBoxLayout;
     contact->setSpacing(8);
     contact->addWidget(contactIcon, 0, Qt::AlignVCenter);
@@ -154,7 +154,7 @@ TForm5::TForm5(QWidget *parent)
 
     auto *footer = new QHBoxLayout;
     footer->addStretch();
-    footer->addWidget(closeLabel);
+    footer->addWidget(m_closeLabel);
 
     auto *content = new QVBoxLayout;
     content->setContentsMargins(14, 12, 12, 8);
@@ -163,9 +163,9 @@ TForm5::TForm5(QWidget *parent)
     content->addLayout(site);
     content->addLayout(contact);
     content->addStretch();
-    content->addWidget(legal);
+    content->addWidget(m_legal);
     content->addStretch();
-    content->addWidget(rights);
+    content->addWidget(m_rights);
     content->addLayout(footer);
 
     auto *root = new QHBoxLayout(this);

@@ -20,22 +20,22 @@ public:
     // The program's icon in the sizes a window frame and a task bar ask for.
     static QIcon programIcon();
 
-    LinkLabel *productNameLabel() const { return productName; }
-    LinkLabel *versionLabel() const { return version; }
-    LinkLabel *siteAddressLabel() const { return siteAddress; }
-    LinkLabel *contactMailLabel() const { return contactMail; }
-    LinkLabel *contactWebLabel() const { return contactWeb; }
-    LinkLabel *closeLink() const { return closeLabel; }
-    QLabel *legalNotice() const { return legal; }
-    GradientBand *rightsBand() const { return rights; }
+    LinkLabel *productNameLabel() const { return m_productName; }
+    LinkLabel *versionLabel() const { return m_version; }
+    LinkLabel *siteAddressLabel() const { return m_siteAddress; }
+    LinkLabel *contactMailLabel() const { return m_contactMail; }
+    LinkLabel *contactWebLabel() const { return m_contactWeb; }
+    LinkLabel *closeLink() const { return m_closeLabel; }
+    QLabel *legalNotice() const { return m_legal; }
+    GradientBand *rightsBand() const { return m_rights; }
 
 private:
-    LinkLabel *productName;
-    LinkLabel *version;
-    LinkLabel *siteAddress;
-    LinkLabel *contactMail;
-    LinkLabel *contactWeb;
-    LinkLabel *closeLabel;
-    QLabel *legal;
-    GradientBand *rights;
+    LinkLabel *m_productName;
+    LinkLabel *m_version;
+    LinkLabel *m_siteAddress;
+    LinkLabel *m_contactMail;
+    LinkLabel *m_contactWeb;
+    LinkLabel *m_closeLabel;
+    QLabel *m_legal;
+    GradientBand *m_rights;
 };
