@@ -1076,9 +1076,16 @@ void TestDesigner::openInBrowser_opensACopyOfThePreviewedPage()
 void TestDesigner::pauseEffects_holdsTheTimers()
 {
     showForm();
+    PreviewView *view = m_form->previewView();
+    // The Blinker's page loaded, not the empty page the view warms up with, which may end
+    // loading first.
+    bool pageLoaded = false;
+    const QObject receiver;
+    connect(view, &QWebEngineView::loadFinished, &receiver,
+        [&] { pageLoaded = view->url().scheme() == u"quendrel-file"_s; });
     clickTab(TForm1::BlinkerPageIndex);
-    QSignalSpy loaded(m_form->previewView(), &QWebEngineView::loadFinished);
-    QVERIFY(loaded.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(pageLoaded, 20000);
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     const auto timersHeld = [this] {
         bool answered = false;
         bool held = false;
