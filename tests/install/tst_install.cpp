@@ -189,7 +189,14 @@ private Q_SLOTS:
                 shownName = xml.readElementText();
             else if (name == u"developer_name"_s)
                 developer = xml.readElementText();
-            else if (name == u"launchable"_s)
+            else if (name == u"developer"_s) { // AppStream 1.0's form, the name inside
+                while (xml.readNextStartElement()) {
+                    if (xml.name() == u"name"_s)
+                        developer = xml.readElementText();
+                    else
+                        xml.skipCurrentElement();
+                }
+            } else if (name == u"launchable"_s)
                 launchable = xml.readElementText();
             else if (name == u"binary"_s)
                 binary = xml.readElementText();
