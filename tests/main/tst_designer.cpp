@@ -1,4 +1,5 @@
 #include "AccessibilityTree.h"
+#include "ManualWindow.h"
 #include "ModalDriver.h"
 #include "ModernPreviewView.h"
 #include "PreviewView.h"
@@ -27,6 +28,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace Qt::StringLiterals;
 
@@ -110,7 +112,8 @@ private Q_SLOTS:
     void accessibleNames_namePrompts_data();
     void accessibleNames_namePrompts();
     void hints_switchOffAndOn();
-    void help_missingFileIsReported();
+    void help_opensBuiltInManual();
+    void help_withoutManual_reportsMissingFile();
     void help_opensDocumentFromWorkingFolder();
     void frameButtons_emitRequests();
     void designChecks_warnWithoutBlocking();
@@ -903,13 +906,54 @@ void TestDesigner::hints_switchOffAndOn()
         QCOMPARE(widget->toolTip(), text);
 }
 
-void TestDesigner::help_missingFileIsReported()
+// Without a help document in the working folder, Help shows the manual built into the program,
+// once however often it is asked for.
+void TestDesigner::help_opensBuiltInManual()
 {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(u"file"_s, &recorder, "open");
+    QString message;
+    whenModal<QMessageBox>([&message](QMessageBox *box) {
+        message = box->text();
+        box->accept();
+    });
+
+    showForm();
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(named<QPushButton>(u"Help"_s), Qt::LeftButton);
+
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    QDir::setCurrent(previous);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QVERIFY(recorder.urls.isEmpty());
+    const QList<ManualWindow *> manuals = m_form->findChildren<ManualWindow *>();
+    QCOMPARE(manuals.size(), 1);
+    ManualWindow *manual = manuals.constFirst();
+    QVERIFY(QTest::qWaitForWindowExposed(manual));
+    QCOMPARE(manual->browser()->documentTitle(), u"Tarnix Quendrel Manual"_s);
+    const QString text = manual->browser()->toPlainText();
+    for (const auto &mode :
+        { u"Standard 3D"_s, u"Flat Style"_s, u"Advanced 3D"_s, u"Fader"_s, u"Blinker"_s })
+        QVERIFY2(text.contains(mode), qPrintable(mode));
+    // The designer stays usable beside it.
+    QVERIFY(!manual->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    manual->close();
+    QVERIFY(!manual->isVisible());
+}
+
+// Only when even the built-in manual cannot be read does Help say the help document is missing.
+void TestDesigner::help_withoutManual_reportsMissingFile()
+{
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(u"file"_s, &recorder, "open");
+    Q_CLEANUP_RESOURCE(quendrel_manual);
 
     QString message;
     whenModal<QMessageBox>([&message](QMessageBox *box) {
@@ -918,10 +962,12 @@ void TestDesigner::help_missingFileIsReported()
     });
     QTest::mouseClick(named<QPushButton>(u"Help"_s), Qt::LeftButton);
 
+    Q_INIT_RESOURCE(quendrel_manual);
     QDesktopServices::unsetUrlHandler(u"file"_s);
     QDir::setCurrent(previous);
     QVERIFY2(message.contains(u"help.chm"_s), qPrintable(message));
     QVERIFY(recorder.urls.isEmpty());
+    QVERIFY(m_form->findChildren<ManualWindow *>().isEmpty());
 }
 
 void TestDesigner::help_opensDocumentFromWorkingFolder()
