@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +121,8 @@ private Q_SLOTS:
     void modernPreview_showsTheModernCodeWithoutTheLayer();
     void openInBrowser_opensACopyOfThePreviewedPage();
     void pauseEffects_holdsTheTimers();
+    void samplePage_longerThanPreviewAtAnySize_data();
+    void samplePage_longerThanPreviewAtAnySize();
 
     void numericFields_keepTypedTextUntilFocusMoves_data();
     void numericFields_keepTypedTextUntilFocusMoves();
@@ -1143,6 +1146,48 @@ void TestDesigner::pauseEffects_holdsTheTimers()
     clickCheckBox(m_form->pauseEffectsBox());
     QVERIFY(loaded.wait(20000));
     QVERIFY(!timersHeld());
+}
+
+void TestDesigner::samplePage_longerThanPreviewAtAnySize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("modern");
+
+    QTest::newRow("nominal: the window's own size") << QSize() << false;
+    QTest::newRow("maximised or tiled: 1280x1000") << QSize(1280, 1000) << false;
+    QTest::newRow("modern code, layer off: 1280x1000") << QSize(1280, 1000) << true;
+}
+
+// However tall the preview, its sample page scrolls: the bar being designed stays in sight.
+void TestDesigner::samplePage_longerThanPreviewAtAnySize()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, modern);
+
+    if (size.isValid())
+        m_form->resize(size);
+    QWebEngineView *view = m_form->previewView();
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    showForm();
+    QVERIFY(!loaded.isEmpty() || loaded.wait(20000));
+    if (modern) {
+        view = named<ModernPreviewView>(u"Modern code preview"_s);
+        QSignalSpy modernLoaded(view, &QWebEngineView::loadFinished);
+        clickCheckBox(m_form->modernPreviewBox());
+        QVERIFY(!modernLoaded.isEmpty() || modernLoaded.wait(20000));
+    }
+    if (size.isValid())
+        QVERIFY2(view->height() > 600, qPrintable(QString::number(view->height())));
+
+    const auto overflow = [view] {
+        int height = -1;
+        view->page()->runJavaScript(u"document.documentElement.scrollHeight - window.innerHeight"_s,
+            QWebEngineScript::ApplicationWorld,
+            [&height](const QVariant &value) { height = value.toInt(); });
+        QTest::qWaitFor([&height] { return height >= 0 || height < -1; }, 10000);
+        return height;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(overflow() > view->height() / 2, 10000);
 }
 
 void TestDesigner::numericFields_keepTypedTextUntilFocusMoves_data()
