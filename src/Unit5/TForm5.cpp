@@ -178,7 +178,7 @@ TForm5::TForm5(QWidget *parent)
 QIcon TForm5::programIcon()
 {
     QIcon icon;
-    for (int size : { 16, 32, 48, 64 })
+    for (int size : { 16, 32, 48, 64, 128, 256 })
         icon.addFile(u":/unit5/quendrel-%1.png"_s.arg(size), QSize(size, size));
     return icon;
 }
