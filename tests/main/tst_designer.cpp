@@ -14,6 +14,7 @@
 #include "TJvSpinEdit.h"
 #include "ViewRetirement.h"
 
+#include <optional>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -1179,13 +1180,15 @@ void TestDesigner::samplePage_longerThanPreviewAtAnySize()
     if (size.isValid())
         QVERIFY2(view->height() > 600, qPrintable(QString::number(view->height())));
 
+    // How far the page reaches below the view, in pixels (-100000 when the page did not say).
     const auto overflow = [view] {
-        int height = -1;
+        std::optional<int> height;
         view->page()->runJavaScript(u"document.documentElement.scrollHeight - window.innerHeight"_s,
             QWebEngineScript::ApplicationWorld,
             [&height](const QVariant &value) { height = value.toInt(); });
-        QTest::qWaitFor([&height] { return height >= 0 || height < -1; }, 10000);
-        return height;
+        if (!QTest::qWaitFor([&height] { return height.has_value(); }, 10000))
+            return -100000;
+        return *height;
     };
     QTRY_VERIFY_WITH_TIMEOUT(overflow() > view->height() / 2, 10000);
 }
