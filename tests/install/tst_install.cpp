@@ -314,6 +314,27 @@ private Q_SLOTS:
         }
         QVERIFY(options >= 3);
     }
+
+    // Last, as it takes the installation away: the README's way to uninstall, with the list
+    // cmake --install wrote, removes every file it installed.
+    void uninstall_removesEveryInstalledFile()
+    {
+        QFile manifest(QStringLiteral(QUENDREL_BUILD_DIR "/install_manifest.txt"));
+        QVERIFY(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList files
+            = QString::fromUtf8(manifest.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(files.size() >= 10);
+        for (const QString &file : files) {
+            QVERIFY2(file.startsWith(m_prefix.path() + u'/'), qPrintable(file));
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        }
+
+        const Run uninstall
+            = run(u"sh"_s, { u"-c"_s, u"xargs -d '\\n' rm -f -- < \"$0\""_s, manifest.fileName() });
+        QVERIFY2(uninstall.code == 0, uninstall.out.constData());
+        for (const QString &file : files)
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInstall)
