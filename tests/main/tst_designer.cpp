@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
@@ -919,11 +920,17 @@ void TestDesigner::help_opensBuiltInManual()
     QVERIFY(QDir::setCurrent(folder.path()));
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(u"file"_s, &recorder, "open");
+    // A message box would stop the click: answered here, for as long as this test runs.
     QString message;
-    whenModal<QMessageBox>([&message](QMessageBox *box) {
-        message = box->text();
-        box->accept();
+    QTimer answerer;
+    answerer.setInterval(5);
+    connect(&answerer, &QTimer::timeout, this, [&message] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
     });
+    answerer.start();
 
     showForm();
     for (int click = 0; click < 2; ++click)
