@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's few command-line flags: --help and --version answer on standard output and
 // exit without a GUI, so they must work where no display exists; any other argument is refused,
 // and a start without a display ends with one line instead of a crash.

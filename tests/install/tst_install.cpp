@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `cmake --install` into a temporary prefix: the program, its desktop entry, icons, AppStream
 // metainfo and manual page land where the desktop looks for them, name each other correctly and
 // pass their validators.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package CPack makes of the install rules: its fields, its contents, and lintian's
 // verdict.
 #include "Identity.h"

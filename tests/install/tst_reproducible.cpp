@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `./build.sh package` as a distribution would run it: two clones of the last commit, in folders
 // of different names and checked out at different times, give the same package byte for byte,
 // and lintian finds the program hardened and stripped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's pictures of the program's windows: the windows the program makes, set up
 // as the program sets them up, shown on the X server and grabbed from its screen, so that what
 // the engine draws in the previews is in the picture. tools/make-screenshots runs it under Xvfb.
