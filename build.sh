@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Tarnix Quendrel and runs it, its tests or its benchmark.
 #   ./build.sh run     build, then start the program
 #   ./build.sh test    build, then run every test headless through CTest
 #   ./build.sh sanitize build with AddressSanitizer and UndefinedBehaviorSanitizer into
 #                      build-sanitize/, then run every test through CTest under them
 #   ./build.sh bench   build, then run the performance benchmark headless (options follow)
-#   ./build.sh package build the program alone, then a Debian package of it in build/package/
+#   ./build.sh package build the program alone with Debian's hardening flags into build-package/,
+#                      then a Debian package of it in build-package/package/
 # Installs the Debian packages it needs first when any is missing (with sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -59,6 +61,25 @@ case "${1:-run}" in run | package) testing=OFF ;; esac
 build_dir=build
 case "${1:-run}" in
 sanitize) ;; # builds build-sanitize/ alone, below
+package)
+    # Built as Debian builds its packages: with dpkg-buildflags' flags, every hardening feature
+    # on (immediate binding among them), and reproducibly: the build path mapped away, and
+    # times (Qt's resource compiler, CPack's archives) taken from the last commit, else from
+    # the changelog.
+    build_dir=build-package
+    if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
+        if SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null); then :; else
+            SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l resources/freedesktop/changelog -STimestamp)
+        fi
+        export SOURCE_DATE_EPOCH
+    fi
+    flag() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+    cxxflags="$(flag CPPFLAGS) $(flag CXXFLAGS) -ffile-prefix-map=$PWD=."
+    ldflags=$(flag LDFLAGS)
+    build "$build_dir" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+        -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+        -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" -DCMAKE_MODULE_LINKER_FLAGS="$ldflags"
+    ;;
 *) build "$build_dir" -DBUILD_TESTING="$testing" ;;
 esac
 
@@ -86,7 +107,14 @@ package)
     deb=("$build_dir"/package/*.deb)
     dpkg-deb --info "${deb[0]}"
     dpkg-deb --contents "${deb[0]}"
-    lintian --fail-on error "${deb[0]}"
+    # Every tag lintian knows, informational ones too; errors and warnings fail, and so does
+    # any hardening tag whatever its level.
+    lintian --display-info --fail-on error,warning "${deb[0]}" | tee "$build_dir/lintian.txt"
+    if grep -q ' hardening-' "$build_dir/lintian.txt"; then
+        echo "lintian finds the program not hardened" >&2
+        exit 1
+    fi
+    sha256sum "${deb[0]}"
     echo "Package: ${deb[0]}"
     ;;
 *)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures how fast the preview follows the author's hand, how fast the program starts and how
 // much memory it holds, side by side with a bare web view of the same engine loading the same
 // documents. The parent process runs the measured program and the bare engine as child

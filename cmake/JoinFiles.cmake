@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DOUTPUT=<file> -DINPUTS=<file|file|...> -P JoinFiles.cmake
 # Writes the inputs into OUTPUT one after the other, a blank line between them; the file is
 # rewritten only when its text changed. A JSON input becomes a constant named after its file

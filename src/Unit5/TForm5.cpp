@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TForm5.h"
 
 #include "AccessibleRole.h"
@@ -178,7 +179,7 @@ TForm5::TForm5(QWidget *parent)
 QIcon TForm5::programIcon()
 {
     QIcon icon;
-    for (int size : { 16, 32, 48, 64 })
+    for (int size : { 16, 32, 48, 64, 128, 256 })
         icon.addFile(u":/unit5/quendrel-%1.png"_s.arg(size), QSize(size, size));
     return icon;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What runs when an input changes: the generator of a mode page, or the preview colours. For a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PreviewPanel.h"
 
 #include "ColorRow.h"
@@ -6,6 +7,7 @@
 #include "FrameStyle.h"
 #include "ModernPreviewView.h"
 #include "PreviewView.h"
+#include "SamplePageLength.h"
 #include "TJvColorComboBox.h"
 #include "TJvColorSquare.h"
 
@@ -51,6 +53,9 @@ PreviewPanel::PreviewPanel(
     m_modernView->setObjectName(u"ModernPreview"_s);
     m_modernView->setAccessibleName(u"Modern code preview"_s);
     m_previewStack->addWidget(m_modernView);
+    // The sample page stays longer than the preview, whatever the window's size.
+    SamplePageLength::applyTo(m_previewView->page());
+    SamplePageLength::applyTo(m_modernView->page());
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TForm1.h"
 
 #include "AccessibleRole.h"
@@ -5,6 +6,7 @@
 #include "ColorRow.h"
 #include "FaderPage.h"
 #include "FrameStyle.h"
+#include "ManualWindow.h"
 #include "PreviewView.h"
 #include "TarnixLogo.h"
 #include "TJvAppearingLabel.h"
@@ -428,6 +430,9 @@ void TForm1::openHelp()
 {
     const QString path = QDir::current().absoluteFilePath(u"help.chm"_s);
     if (!QFileInfo(path).isFile()) {
+        // No help document in the working folder: the manual built into the program.
+        if (ManualWindow::showFor(this))
+            return;
         QMessageBox::information(this, windowTitle(),
             u"The help file \"help.chm\" was not found in the folder\n%1"_s.arg(
                 QDir::toNativeSeparators(QDir::currentPath())));

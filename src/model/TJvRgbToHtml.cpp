@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TJvRgbToHtml.h"
 
 void TJvRgbToHtml::setRgbColor(TColor color)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccessibilityTree.h"
 #include "GradientBand.h"
 #include "Identity.h"
@@ -327,7 +328,7 @@ void TestAbout::programIcon_hasItsSizes()
 {
     const QIcon icon = TForm5::programIcon();
     QVERIFY(!icon.isNull());
-    for (int size : { 16, 32, 48, 64 }) {
+    for (int size : { 16, 32, 48, 64, 128, 256 }) {
         QVERIFY(icon.availableSizes().contains(QSize(size, size)));
         const QImage image = icon.pixmap(size).toImage();
         QCOMPARE(image.size(), QSize(size, size));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The Fader and Blinker pages without widgets, for tests that drive the generators directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EncodingFiles.h"
 #include "HtmlDocumentFile.h"
 #include "HtmlTemplate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modern export in the browsers it is written for: Debian's chromium and firefox-esr, each
 // started once, headless, on one page that holds every case in a frame of its own.
 #include "ClassicBarProbes.h"

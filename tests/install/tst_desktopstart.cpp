@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program started as the desktop starts it, on a real X server: its window carries the class
 // the desktop entry names (so the desktop ties the two together), and the terminal stays free of
 // the web engine's diagnostics unless the user asks for them.

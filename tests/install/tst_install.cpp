@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `cmake --install` into a temporary prefix: the program, its desktop entry, icons, AppStream
 // metainfo and manual page land where the desktop looks for them, name each other correctly and
 // pass their validators.
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -80,7 +82,7 @@ private Q_SLOTS:
         QTest::newRow("program") << u"bin/quendrel"_s << 0;
         QTest::newRow("desktop entry") << u"share/applications/"_s + appId + u".desktop"_s << 0;
         QTest::newRow("metainfo") << u"share/metainfo/"_s + appId + u".metainfo.xml"_s << 0;
-        for (int size : { 16, 32, 48, 64 }) {
+        for (int size : { 16, 32, 48, 64, 128, 256 }) {
             const QString folder = u"%1x%1"_s.arg(size);
             QTest::addRow("icon %s", qPrintable(folder))
                 << u"share/icons/hicolor/%1/apps/%2.png"_s.arg(folder, appId) << size;
@@ -90,6 +92,7 @@ private Q_SLOTS:
         QTest::newRow("manual page") << u"share/man/man1/quendrel.1.gz"_s << 0;
         QTest::newRow("copyright") << u"share/doc/quendrel/copyright"_s << 0;
         QTest::newRow("changelog") << u"share/doc/quendrel/changelog.gz"_s << 0;
+        QTest::newRow("manual") << u"share/doc/quendrel/manual.html"_s << 0;
     }
 
     void installedFile()
@@ -123,6 +126,37 @@ private Q_SLOTS:
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     }
 
+    // Drawn for its size on the pixel grid rather than scaled down: every pixel fully opaque or
+    // fully clear, and few colours, none of them the blend of two neighbours that scaling makes.
+    void smallestIcon_isCrisp()
+    {
+        const QImage icon
+            = QImage(installed(u"share/icons/hicolor/16x16/apps/"_s + appId + u".png"_s))
+                  .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.size(), QSize(16, 16));
+        QSet<QRgb> colours;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                const QRgb pixel = icon.pixel(x, y);
+                QVERIFY2(qAlpha(pixel) == 0 || qAlpha(pixel) == 255,
+                    qPrintable(u"pixel %1,%2 half clear"_s.arg(x).arg(y)));
+                if (qAlpha(pixel) == 255)
+                    colours.insert(pixel);
+            }
+        }
+        QVERIFY2(colours.size() <= 24, qPrintable(QString::number(colours.size())));
+    }
+
+    // `cmake --install` strips the program as a package would.
+    void program_isStripped()
+    {
+        const Run sections
+            = run(u"readelf"_s, { u"--wide"_s, u"--sections"_s, installed(u"bin/quendrel"_s) });
+        QCOMPARE(sections.code, 0);
+        QVERIFY2(!sections.out.contains(".symtab"), "symbols left in the program");
+        QVERIFY2(!sections.out.contains(".debug_"), "debug information left in the program");
+    }
+
     void validators_data()
     {
         QTest::addColumn<QString>("tool");
@@ -146,10 +180,19 @@ private Q_SLOTS:
         QFETCH(QStringList, arguments);
 
         const Run result = run(tool, arguments);
-        QVERIFY2(result.code == 0, result.out.constData());
+        QString out = QString::fromUtf8(result.out);
+        // AppStream 1.0 (Debian 13) warns of a metainfo without a home page, which 0.16 takes
+        // without a word: the program has no web page to point at truthfully, so that warning
+        // alone is let through.
+        static const QRegularExpression noHomepage(
+            u"^W: \\S+: url-homepage-missing\\n(.*\\n)*.*Validation failed: warnings: 1\\n?"_s,
+            QRegularExpression::MultilineOption);
+        const bool onlyNoHomepage = out.contains(noHomepage);
+        out.remove(noHomepage);
+        QVERIFY2(result.code == 0 || onlyNoHomepage, result.out.constData());
         static const QRegularExpression finding(u"^\\s*[EWIP]: |error|warning|hint"_s,
             QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-        QVERIFY2(!finding.match(QString::fromUtf8(result.out)).hasMatch(), result.out.constData());
+        QVERIFY2(!finding.match(out).hasMatch(), result.out.constData());
     }
 
     // The menu starts the installed command and finds the installed icon.
@@ -170,15 +213,15 @@ private Q_SLOTS:
     }
 
     // The metainfo's id, launchable and binary point at installed files; its name and maker are
-    // the program's; its newest release is this version; each screenshot is one of the pictures
-    // kept in docs/.
+    // the program's; its newest release is this version; its licence is the program's. It names
+    // no web address, as the program has none to point at.
     void metainfo_namesInstalledFiles()
     {
         QFile file(metainfo());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QXmlStreamReader xml(&file);
-        QString id, shownName, developer, launchable, binary, newestRelease;
-        QStringList screenshots;
+        QString id, shownName, developer, launchable, binary, newestRelease, license;
+        QStringList addresses;
         while (!xml.atEnd()) {
             if (xml.readNext() != QXmlStreamReader::StartElement)
                 continue;
@@ -200,8 +243,10 @@ private Q_SLOTS:
                 launchable = xml.readElementText();
             else if (name == u"binary"_s)
                 binary = xml.readElementText();
-            else if (name == u"image"_s)
-                screenshots << xml.readElementText();
+            else if (name == u"image"_s || name == u"url"_s)
+                addresses << xml.readElementText();
+            else if (name == u"project_license"_s)
+                license = xml.readElementText();
             else if (name == u"release"_s && newestRelease.isEmpty())
                 newestRelease = xml.attributes().value(u"version"_s).toString();
         }
@@ -213,24 +258,49 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(installed(u"share/applications/"_s + launchable)));
         QVERIFY(QFileInfo(installed(u"bin/"_s + binary)).isExecutable());
         QCOMPARE(newestRelease, QStringLiteral(QUENDREL_VERSION));
-        QVERIFY(!screenshots.isEmpty());
-        for (const QString &url : std::as_const(screenshots)) {
-            QVERIFY2(url.startsWith(u"https://"_s), qPrintable(url));
-            const QString picture
-                = QStringLiteral(QUENDREL_SOURCE_DIR "/docs/") + url.section(u'/', -1);
-            QVERIFY2(QFileInfo::exists(picture), qPrintable(url));
-        }
+        QCOMPARE(license, u"GPL-3.0-or-later"_s);
+        QVERIFY2(addresses.isEmpty(), qPrintable(addresses.join(u' ')));
     }
 
-    // The package's copyright file names the program and its maker as the program does.
-    void copyright_namesTheMaker()
+    // The package's copyright file is machine-readable (DEP-5): it names the program and its
+    // maker as the program does, its licence, and the terms of the libraries it links.
+    void copyright_isMachineReadable()
     {
         QFile file(installed(u"share/doc/quendrel/copyright"_s));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray text = file.readAll();
+        QVERIFY(text.startsWith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
         QVERIFY(text.contains("\nUpstream-Name: " QUENDREL_PRODUCT_NAME "\n"));
         QVERIFY(text.contains("\nUpstream-Contact: " QUENDREL_MAKER " <" QUENDREL_CONTACT ">\n"));
+        QVERIFY(text.contains("\n\nFiles: *\nCopyright: "));
+        QVERIFY(text.contains("\nLicense: GPL-3.0-or-later\n"));
+        QVERIFY(text.contains("/usr/share/common-licenses/GPL-3"));
+        for (const char *library : { "QScintilla", "GPL-3", "Qt WebEngine", "LGPL-3" })
+            QVERIFY2(text.contains(library), library);
         QVERIFY2(!text.contains("@QUENDREL"), text.constData());
+        QVERIFY2(!text.contains("All rights reserved"), text.constData());
+
+        // The licence's full text stands in the source tree.
+        QFile license(QStringLiteral(QUENDREL_SOURCE_DIR "/LICENSE"));
+        QVERIFY(license.open(QIODevice::ReadOnly));
+        QVERIFY(license.readAll().contains(
+            "GNU GENERAL PUBLIC LICENSE\n                       Version 3"));
+    }
+
+    // The HTML manual installed is the one the program shows, and names the manual page's reader
+    // the way there.
+    void manual_installedAndPointedTo()
+    {
+        QFile manual(installed(u"share/doc/quendrel/manual.html"_s));
+        QVERIFY(manual.open(QIODevice::ReadOnly));
+        QFile source(QStringLiteral(QUENDREL_SOURCE_DIR "/resources/manual/manual.html"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QCOMPARE(manual.readAll(), source.readAll());
+        const Run page = run(u"gzip"_s, { u"-dc"_s, installed(u"share/man/man1/quendrel.1.gz"_s) });
+        QCOMPARE(page.code, 0);
+        QVERIFY2(page.out.contains("/usr/share/doc/quendrel/manual.html"), page.out.constData());
+        QVERIFY2(page.out.contains("Help"), page.out.constData());
     }
 
     // The manual page documents every option the program's --help lists.
@@ -251,6 +321,27 @@ private Q_SLOTS:
             ++options;
         }
         QVERIFY(options >= 3);
+    }
+
+    // Last, as it takes the installation away: the README's way to uninstall, with the list
+    // cmake --install wrote, removes every file it installed.
+    void uninstall_removesEveryInstalledFile()
+    {
+        QFile manifest(QStringLiteral(QUENDREL_BUILD_DIR "/install_manifest.txt"));
+        QVERIFY(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList files
+            = QString::fromUtf8(manifest.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(files.size() >= 10);
+        for (const QString &file : files) {
+            QVERIFY2(file.startsWith(m_prefix.path() + u'/'), qPrintable(file));
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        }
+
+        const Run uninstall
+            = run(u"sh"_s, { u"-c"_s, u"xargs -d '\\n' rm -f -- < \"$0\""_s, manifest.fileName() });
+        QVERIFY2(uninstall.code == 0, uninstall.out.constData());
+        for (const QString &file : files)
+            QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
     }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package CPack makes of the install rules: its fields, its contents, and lintian's
 // verdict.
 #include "Identity.h"
@@ -59,7 +60,7 @@ private Q_SLOTS:
         QTest::newRow("name") << u"Package"_s << u"^quendrel$"_s;
         QTest::newRow("version from the project")
             << u"Version"_s << u"^"_s + QStringLiteral(QUENDREL_VERSION) + u"$"_s;
-        QTest::newRow("section") << u"Section"_s << u"^web$"_s;
+        QTest::newRow("section: a development tool") << u"Section"_s << u"^devel$"_s;
         QTest::newRow("maintainer") << u"Maintainer"_s << u"^[^<>]+ <[^@<>]+@[^@<>]+>$"_s;
         QTest::newRow("dependencies from the shared libraries")
             << u"Depends"_s << u"libc6 \\(>= [^)]+\\).*libqt6webenginecore6 \\(>= [^)]+\\)"_s;
@@ -105,6 +106,9 @@ private Q_SLOTS:
         QTest::newRow("manual page") << u"./usr/share/man/man1/quendrel.1.gz"_s;
         QTest::newRow("copyright") << u"./usr/share/doc/quendrel/copyright"_s;
         QTest::newRow("changelog") << u"./usr/share/doc/quendrel/changelog.gz"_s;
+        QTest::newRow("manual") << u"./usr/share/doc/quendrel/manual.html"_s;
+        QTest::newRow("largest icon")
+            << u"./usr/share/icons/hicolor/256x256/apps/"_s + appId + u".png"_s;
     }
 
     void contents()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program started and closed again and again on a real X server, as a user does, with and
 // without an accessibility bus for screen readers: every run shows its window, closes when the
 // window is asked to close, and ends cleanly. QUENDREL_START_RUNS sets the runs per case (5

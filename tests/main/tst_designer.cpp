@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccessibilityTree.h"
+#include "ManualWindow.h"
 #include "ModalDriver.h"
 #include "ModernPreviewView.h"
 #include "PreviewView.h"
@@ -13,6 +15,7 @@
 #include "TJvSpinEdit.h"
 #include "ViewRetirement.h"
 
+#include <optional>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -27,6 +30,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
 
@@ -110,13 +116,16 @@ private Q_SLOTS:
     void accessibleNames_namePrompts_data();
     void accessibleNames_namePrompts();
     void hints_switchOffAndOn();
-    void help_missingFileIsReported();
+    void help_opensBuiltInManual();
+    void help_withoutManual_reportsMissingFile();
     void help_opensDocumentFromWorkingFolder();
     void frameButtons_emitRequests();
     void designChecks_warnWithoutBlocking();
     void modernPreview_showsTheModernCodeWithoutTheLayer();
     void openInBrowser_opensACopyOfThePreviewedPage();
     void pauseEffects_holdsTheTimers();
+    void samplePage_longerThanPreviewAtAnySize_data();
+    void samplePage_longerThanPreviewAtAnySize();
 
     void numericFields_keepTypedTextUntilFocusMoves_data();
     void numericFields_keepTypedTextUntilFocusMoves();
@@ -903,13 +912,60 @@ void TestDesigner::hints_switchOffAndOn()
         QCOMPARE(widget->toolTip(), text);
 }
 
-void TestDesigner::help_missingFileIsReported()
+// Without a help document in the working folder, Help shows the manual built into the program,
+// once however often it is asked for.
+void TestDesigner::help_opensBuiltInManual()
 {
     QTemporaryDir folder;
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder.path()));
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(u"file"_s, &recorder, "open");
+    // A message box would stop the click: answered here, for as long as this test runs.
+    QString message;
+    QTimer answerer;
+    answerer.setInterval(5);
+    connect(&answerer, &QTimer::timeout, this, [&message] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->accept();
+        }
+    });
+    answerer.start();
+
+    showForm();
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(named<QPushButton>(u"Help"_s), Qt::LeftButton);
+
+    QDesktopServices::unsetUrlHandler(u"file"_s);
+    QDir::setCurrent(previous);
+    QVERIFY2(message.isEmpty(), qPrintable(message));
+    QVERIFY(recorder.urls.isEmpty());
+    const QList<ManualWindow *> manuals = m_form->findChildren<ManualWindow *>();
+    QCOMPARE(manuals.size(), 1);
+    ManualWindow *manual = manuals.constFirst();
+    QVERIFY(QTest::qWaitForWindowExposed(manual));
+    QCOMPARE(manual->browser()->documentTitle(), u"Tarnix Quendrel Manual"_s);
+    const QString text = manual->browser()->toPlainText();
+    for (const auto &mode :
+        { u"Standard 3D"_s, u"Flat Style"_s, u"Advanced 3D"_s, u"Fader"_s, u"Blinker"_s })
+        QVERIFY2(text.contains(mode), qPrintable(mode));
+    // The designer stays usable beside it.
+    QVERIFY(!manual->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    manual->close();
+    QVERIFY(!manual->isVisible());
+}
+
+// Only when even the built-in manual cannot be read does Help say the help document is missing.
+void TestDesigner::help_withoutManual_reportsMissingFile()
+{
+    QTemporaryDir folder;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(u"file"_s, &recorder, "open");
+    Q_CLEANUP_RESOURCE(quendrel_manual);
 
     QString message;
     whenModal<QMessageBox>([&message](QMessageBox *box) {
@@ -918,10 +974,12 @@ void TestDesigner::help_missingFileIsReported()
     });
     QTest::mouseClick(named<QPushButton>(u"Help"_s), Qt::LeftButton);
 
+    Q_INIT_RESOURCE(quendrel_manual);
     QDesktopServices::unsetUrlHandler(u"file"_s);
     QDir::setCurrent(previous);
     QVERIFY2(message.contains(u"help.chm"_s), qPrintable(message));
     QVERIFY(recorder.urls.isEmpty());
+    QVERIFY(m_form->findChildren<ManualWindow *>().isEmpty());
 }
 
 void TestDesigner::help_opensDocumentFromWorkingFolder()
@@ -1104,6 +1162,50 @@ void TestDesigner::pauseEffects_holdsTheTimers()
     clickCheckBox(m_form->pauseEffectsBox());
     QVERIFY(loaded.wait(20000));
     QVERIFY(!timersHeld());
+}
+
+void TestDesigner::samplePage_longerThanPreviewAtAnySize_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("modern");
+
+    QTest::newRow("nominal: the window's own size") << QSize() << false;
+    QTest::newRow("maximised or tiled: 1280x1000") << QSize(1280, 1000) << false;
+    QTest::newRow("modern code, layer off: 1280x1000") << QSize(1280, 1000) << true;
+}
+
+// However tall the preview, its sample page scrolls: the bar being designed stays in sight.
+void TestDesigner::samplePage_longerThanPreviewAtAnySize()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, modern);
+
+    if (size.isValid())
+        m_form->resize(size);
+    QWebEngineView *view = m_form->previewView();
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    showForm();
+    QVERIFY(!loaded.isEmpty() || loaded.wait(20000));
+    if (modern) {
+        view = named<ModernPreviewView>(u"Modern code preview"_s);
+        QSignalSpy modernLoaded(view, &QWebEngineView::loadFinished);
+        clickCheckBox(m_form->modernPreviewBox());
+        QVERIFY(!modernLoaded.isEmpty() || modernLoaded.wait(20000));
+    }
+    if (size.isValid())
+        QVERIFY2(view->height() > 600, qPrintable(QString::number(view->height())));
+
+    // How far the page reaches below the view, in pixels (-100000 when the page did not say).
+    const auto overflow = [view] {
+        std::optional<int> height;
+        view->page()->runJavaScript(u"document.documentElement.scrollHeight - window.innerHeight"_s,
+            QWebEngineScript::ApplicationWorld,
+            [&height](const QVariant &value) { height = value.toInt(); });
+        if (!QTest::qWaitFor([&height] { return height.has_value(); }, 10000))
+            return -100000;
+        return *height;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(overflow() > view->height() / 2, 10000);
 }
 
 void TestDesigner::numericFields_keepTypedTextUntilFocusMoves_data()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into every program of a sanitizer build (QUENDREL_SANITIZE), never into a normal build,
 // and only for the Qt WebEngine versions named in tests/sanitizers/CMakeLists.txt.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by CTest before the tests of a QUENDREL_SANITIZE build run (tests/CMakeLists.txt). The
 # options reach every test and every program a test starts; options already set in the
 # environment come last, so they win.

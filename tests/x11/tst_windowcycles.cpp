@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five windows on a real X server, opened, used and closed repeatedly in the orders a user
 // goes through them. The web views take part: window-system faults around them (native windows
 // recreated, modal windows nested over a window that shows a web view) only show on a real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The program's workarounds of faults in Qt WebEngine, put in place once, before any web view
