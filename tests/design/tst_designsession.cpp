@@ -155,29 +155,30 @@ void TestDesignSession::run_writesWhatEachModeGenerates_data()
     QTest::addColumn<QStringList>("warningStarts");
 
     const QString endless = u"The effect runs as long as the page is open"_s;
+    const QString firefox = u"Firefox shows only thumb and track"_s;
     QTest::newRow("Standard 3D: gray, its checker track too close to the face")
         << Generator::Standard3D << QList<TColor> { clGray }
-        << u"              scrollbar-base-color:808080;"_s << u"--scrollbar-face: #808080;"_s
-        << QStringList { u"Thumb against track: contrast"_s };
+        << u"              scrollbar-base-color:808080;"_s << u"--scrollbar-face:#808080;"_s
+        << QStringList { u"Thumb against track: contrast"_s, firefox };
     QTest::newRow("Flat Style: red on a silver track, black arrows")
         << Generator::FlatStyle << flatColors << u"              scrollbar-arrow-color:000000;"_s
-        << u"--scrollbar-track: #C0C0C0;"_s
-        << QStringList { u"Thumb against track: contrast 2.1:1"_s };
+        << u"--scrollbar-track:#C0C0C0"_s
+        << QStringList { u"Thumb against track: contrast 2.1:1"_s, firefox };
     QTest::newRow("Advanced 3D: seven colours, white arrows on a silver face")
         << Generator::Advanced3D << advancedColors
         << u"              scrollbar-darkshadow-color:800000;"_s
-        << u"--scrollbar-darkshadow: #800000;"_s
+        << u"--scrollbar-darkshadow:#800000;"_s
         << QStringList { u"Thumb against track: contrast 2.1:1"_s,
-               u"Arrows against button face: contrast 1.8:1"_s };
+               u"Arrows against button face: contrast 1.8:1"_s, firefox };
     QTest::newRow("Fader: Default Blue, slow enough, but endless")
         << Generator::Fader << QList<TColor> {}
         << u" <script language=\"JavaScript\">var sleeping = 13;var starting=2000050;var peep=70;"_s
         << u"    const start = 2000050, range = 70, step = 1, delay = 13;"_s
-        << QStringList { endless };
+        << QStringList { endless, firefox };
     QTest::newRow("Blinker: black and white every 100 ms")
         << Generator::Blinker << QList<TColor> {} << u"timer=setTimeout('blinker()', 100);"_s
         << u"    const count = 2, interval = 334;"_s
-        << QStringList { u"Colours 1 and 2 flash: every 100 ms"_s, endless };
+        << QStringList { u"Colours 1 and 2 flash: every 100 ms"_s, endless, firefox };
 }
 
 void TestDesignSession::run_writesWhatEachModeGenerates()
@@ -336,14 +337,18 @@ void TestDesignSession::modernDocument_replacesOnlyTheScriptsBodyTag()
     QVERIFY(!content.isEmpty());
     QCOMPARE(body(), classicBodyTag + content);
 
-    const QString page = QString::fromUtf8(m_session->modernDocument());
+    QString page = QString::fromUtf8(m_session->modernDocument());
+    // First in the page, an element that scrolls of its own, to show the scope on.
+    const QString inner = u"\r\n<pre class=\"inner-scroller\""_s;
+    QCOMPARE(page.indexOf(inner), page.indexOf(modernBodyTag) + modernBodyTag.size());
+    page.remove(page.indexOf(inner), page.indexOf(u"</pre>\r\n"_s) + 8 - page.indexOf(inner));
     QCOMPARE(page,
         u"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Preview</title>\r\n"_s
             + m_session->modernCode() + u"</head>\r\n"_s + modernBodyTag + content
             + u"</body>\r\n</html>\r\n"_s);
     if (modernBodyTag != classicBodyTag)
         QVERIFY(!page.contains(classicBodyTag));
-    QVERIFY(page.contains(u"--scrollbar-face: #"_s));
+    QVERIFY(page.contains(u"--scrollbar-face:#"_s));
 }
 
 void TestDesignSession::liveDraft_showsAColourWithoutCommitting_data()
