@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +78,12 @@ private Q_SLOTS:
     void liveDraft_showsAColourWithoutCommitting();
     void faderStartAndBlinkerCount_makeTheirModeCurrent();
     void detachedInputs_runNothing();
+    void modernOptions_changeTheModernCodeOnly();
+    void modernOptions_refuseASelectorThatCannotBeWritten();
+    void firefoxTrackOffer_oneClickMakesThePairReadable_data();
+    void firefoxTrackOffer_oneClickMakesThePairReadable();
+    void editScheme_keepsTheOtherSetForTheDarkRules();
+    void modernFiles_andSummary();
 
 private:
     // Sets the mode's colour inputs, in the order its generator takes them.
@@ -426,6 +433,124 @@ void TestDesignSession::detachedInputs_runNothing()
     QCOMPARE(head(), before);
     QVERIFY(m_session->modernCode().isEmpty());
     QVERIFY(m_session->designWarnings().isEmpty());
+}
+
+void TestDesignSession::modernOptions_changeTheModernCodeOnly()
+{
+    setColors(Generator::Standard3D, { clGray });
+    m_session->run(Generator::Standard3D);
+    const QString classic = head();
+    QCOMPARE(m_session->modernCode(), ModernScrollbarCode::standard3D(clGray));
+    QSignalSpy changed(m_session.get(), &DesignSession::modernCodeChanged);
+    ModernOptions options;
+    options.look = ModernOptions::Look::Flat;
+    options.width = ModernOptions::Width::Thin;
+    QVERIFY(m_session->setModernOptions(options));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(m_session->modernCode(), ModernScrollbarCode::standard3D(clGray, options));
+    // The same value again changes nothing; the classic code never changes with the options.
+    QVERIFY(m_session->setModernOptions(options));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(head(), classic);
+}
+
+void TestDesignSession::modernOptions_refuseASelectorThatCannotBeWritten()
+{
+    m_session->run(Generator::Standard3D);
+    ModernOptions options;
+    options.scope = ModernOptions::Scope::Selector;
+    options.selector = u"pre{} div"_s;
+    QVERIFY(!m_session->setModernOptions(options));
+    QCOMPARE(m_session->modernOptions(), ModernOptions());
+    QVERIFY(m_session->modernCode().contains(u"\r\n::-webkit-scrollbar-thumb,"_s));
+    options.selector = u".sidebar, pre"_s;
+    QVERIFY(m_session->setModernOptions(options));
+    QVERIFY(m_session->modernCode().contains(u":is(.sidebar, pre)::-webkit-scrollbar-thumb,"_s));
+}
+
+void TestDesignSession::firefoxTrackOffer_oneClickMakesThePairReadable_data()
+{
+    QTest::addColumn<Generator>("generator");
+    QTest::newRow("Standard 3D gray") << Generator::Standard3D;
+    QTest::newRow("Fader Default Blue, over its whole range") << Generator::Fader;
+}
+
+void TestDesignSession::firefoxTrackOffer_oneClickMakesThePairReadable()
+{
+    QFETCH(Generator, generator);
+    setColors(Generator::Standard3D, { clGray });
+    setScriptFields();
+    m_session->run(generator);
+    const auto firefoxWarnings = [this] {
+        const QStringList warnings = m_session->designWarnings();
+        return std::count_if(warnings.begin(), warnings.end(),
+            [](const QString &warning) { return warning.startsWith(u"Firefox"_s); });
+    };
+    QCOMPARE(firefoxWarnings(), 1);
+    const std::optional<ModernOptions::FirefoxTrack> offer = m_session->firefoxTrackOffer();
+    QVERIFY(offer.has_value());
+    m_session->acceptFirefoxTrackOffer();
+    QCOMPARE(m_session->modernOptions().firefoxTrack, *offer);
+    QCOMPARE(firefoxWarnings(), 0);
+    QVERIFY(!m_session->firefoxTrackOffer());
+    // Kept in the code: Firefox pairs the thumb with that part colour.
+    QVERIFY(m_session->modernCode().contains(u"scrollbar-color:var(--scrollbar-face) var(%1)"_s.arg(
+        ModernOptions::firefoxTrackProperty(*offer))));
+}
+
+void TestDesignSession::editScheme_keepsTheOtherSetForTheDarkRules()
+{
+    const auto write = [](ColorInput &input, TColor color) {
+        static_cast<ColorValueInput &>(input).setColorValue(color);
+    };
+    setColors(Generator::Standard3D, { clGray });
+    m_session->run(Generator::Standard3D);
+    ModernOptions options;
+    options.darkScheme = true;
+    QVERIFY(m_session->setModernOptions(options));
+    // No dark set yet: no dark rules.
+    QVERIFY(!m_session->modernCode().contains(u"@media"_s));
+
+    m_session->editScheme(DesignSession::Scheme::Dark, write);
+    QCOMPARE(m_session->editedScheme(), DesignSession::Scheme::Dark);
+    // The dark set starts as the light one; now it is edited like any design.
+    setColors(Generator::Standard3D, { clNavy });
+    m_session->run(Generator::Standard3D);
+    QVERIFY(head().contains(u"scrollbar-base-color:000080;"_s));
+    const QString code = m_session->modernCode();
+    QCOMPARE(code,
+        ModernScrollbarCode::standard3D(
+            clGray, options, ScrollbarColours::standard3DColors(clNavy)));
+
+    m_session->editScheme(DesignSession::Scheme::Light, write);
+    QCOMPARE(m_byMode.at(0).front()->colorValue(), clGray);
+    QVERIFY(head().contains(u"scrollbar-base-color:808080;"_s));
+    QCOMPARE(m_session->modernCode(), code);
+    // Without the option, the dark set is kept but not written.
+    options.darkScheme = false;
+    QVERIFY(m_session->setModernOptions(options));
+    QCOMPARE(m_session->modernCode(), ModernScrollbarCode::standard3D(clGray, options));
+}
+
+void TestDesignSession::modernFiles_andSummary()
+{
+    setScriptFields();
+    m_session->run(Generator::Fader);
+    const ModernScrollbarCode::Files files = m_session->modernFiles();
+    QVERIFY(files.css.startsWith(u":root{"_s));
+    QVERIFY(files.script.contains(u"const start = 2000050"_s));
+    QCOMPARE(m_session->modernPreviewSummary(),
+        u"As Chromium shows the modern code: Classic 3D, 16 px, on the page and every scrolling "
+        u"element. Firefox: thumb and track colour only."_s);
+    ModernOptions options;
+    options.look = ModernOptions::Look::Flat;
+    options.width = ModernOptions::Width::Pixels;
+    options.scope = ModernOptions::Scope::Selector;
+    options.selector = u" pre "_s;
+    QVERIFY(m_session->setModernOptions(options));
+    QCOMPARE(m_session->modernPreviewSummary(),
+        u"As Chromium shows the modern code: Flat, 10 px, on pre. Firefox: thumb and track "
+        u"colour only."_s);
 }
 
 QTEST_GUILESS_MAIN(TestDesignSession)
