@@ -271,6 +271,8 @@ void ModernOptionsPanel::schemeChosen(int index)
     m_session.editScheme(scheme, [](ColorInput &input, TColor color) {
         if (auto *row = dynamic_cast<ColorRow *>(&input))
             row->comboBox()->setColorValue(color);
+        else if (auto *value = dynamic_cast<ColorValueInput *>(&input))
+            value->setColorValue(color);
     });
     m_scheme->setCurrentIndex(m_session.editedScheme() == DesignSession::Scheme::Dark ? 1 : 0);
 }
