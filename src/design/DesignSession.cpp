@@ -272,7 +272,11 @@ QByteArray DesignSession::modernDocument()
             u"border:1px solid\">"_s
                 + lines + u"</pre>\r\n"_s);
     }
-    return (u"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Preview</title>\r\n"_s + modernCode()
+    // While the dark design is edited the preview shows it, whatever the desktop's scheme.
+    QString code = modernCode();
+    if (m_scheme == Scheme::Dark)
+        code.replace(u"@media (prefers-color-scheme:dark)"_s, u"@media all"_s);
+    return (u"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Preview</title>\r\n"_s + code
         + u"</head>\r\n"_s + body + u"</body>\r\n</html>\r\n"_s)
         .toUtf8();
 }

@@ -101,7 +101,9 @@ public:
     QString modernPreviewSummary() const;
     // The page the modern preview and "Open in browser" show: the modern code in a
     // standards-mode page around the preview's body, without the script's body tag (the modern
-    // scripts start themselves).
+    // scripts start themselves), with an element that scrolls of its own first in the body so
+    // that the scope shows; while the dark design is edited, its rules apply whatever the
+    // desktop's scheme.
     QByteArray modernDocument();
 
     // The whole document a colour in `input` would give, run against a draft of the slots;

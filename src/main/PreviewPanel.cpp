@@ -252,14 +252,13 @@ void PreviewPanel::setModernPreview(bool modern)
 void PreviewPanel::checkSelector(const QString &selector, std::function<void(bool)> done)
 {
     // The modern view's engine parses it as its style sheets would: as a selector list of its
-    // own (querySelectorAll throws where any of it is not one) and as the :is() the code
-    // writes it in.
+    // own (querySelectorAll throws where any of it is not one) and inside the :is() the code
+    // writes it in (selector() takes a single selector: the list goes in whole only that way).
     const QString text
         = QString::fromUtf8(QJsonDocument(QJsonArray { selector }).toJson(QJsonDocument::Compact));
     const QString script
         = u"(function (s) { try { document.querySelectorAll(s); } catch (e) { return false; } "
-          u"return CSS.supports('selector(' + s + ')') "
-          u"&& CSS.supports('selector(:is(' + s + '))'); })(%1[0])"_s.arg(text);
+          u"return CSS.supports('selector(:is(' + s + '))'); })(%1[0])"_s.arg(text);
     QPointer<QObject> guard(this);
     m_modernView->page()->runJavaScript(
         script, QWebEngineScript::ApplicationWorld, [guard, done](const QVariant &valid) {

@@ -521,11 +521,14 @@ void TestDesignSession::editScheme_keepsTheOtherSetForTheDarkRules()
     QCOMPARE(code,
         ModernScrollbarCode::standard3D(
             clGray, options, ScrollbarColours::standard3DColors(clNavy)));
+    // The modern preview shows the design being edited.
+    QVERIFY(QString::fromUtf8(m_session->modernDocument()).contains(u"@media all{"_s));
 
     m_session->editScheme(DesignSession::Scheme::Light, write);
     QCOMPARE(m_byMode.at(0).front()->colorValue(), clGray);
     QVERIFY(head().contains(u"scrollbar-base-color:808080;"_s));
     QCOMPARE(m_session->modernCode(), code);
+    QVERIFY(!QString::fromUtf8(m_session->modernDocument()).contains(u"@media all"_s));
     // Without the option, the dark set is kept but not written.
     options.darkScheme = false;
     QVERIFY(m_session->setModernOptions(options));
