@@ -2,7 +2,9 @@
 #include "AccessibilityTree.h"
 #include "ManualWindow.h"
 #include "ModalDriver.h"
+#include "ModernOptionsPanel.h"
 #include "ModernPreviewView.h"
+#include "PreviewPanel.h"
 #include "PreviewView.h"
 #include "QtColors.h"
 #include "TForm1.h"
@@ -18,6 +20,7 @@
 #include <optional>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
@@ -122,6 +125,8 @@ private Q_SLOTS:
     void frameButtons_emitRequests();
     void designChecks_warnWithoutBlocking();
     void modernPreview_showsTheModernCodeWithoutTheLayer();
+    void modernPreview_innerScrollerShowsTheScope();
+    void modernOptions_selectorCheckedByThePreviewsEngine();
     void openInBrowser_opensACopyOfThePreviewedPage();
     void pauseEffects_holdsTheTimers();
     void samplePage_longerThanPreviewAtAnySize_data();
@@ -1105,6 +1110,84 @@ void TestDesigner::modernPreview_showsTheModernCodeWithoutTheLayer()
         QTest::qWait(500);
         m_form->grab().save(shots + u"/designer-modern-preview.png"_s);
     }
+}
+
+// The modern view's sample page has an element that scrolls of its own: styled with the
+// default scope, left to the engine with "the page only".
+void TestDesigner::modernPreview_innerScrollerShowsTheScope()
+{
+    m_form->resize(900, 700);
+    showForm();
+    ModernPreviewView *view = m_form->modernPreviewView();
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    clickCheckBox(m_form->modernPreviewBox());
+    QVERIFY(loaded.wait(20000));
+    ModernOptionsPanel *options = m_form->previewPanel().modernOptionsPanel();
+    QLabel *summary = m_form->previewPanel().modernSummaryLabel();
+    QVERIFY(options->isVisible());
+    QVERIFY(summary->isVisible());
+    QVERIFY2(summary->text().startsWith(u"As Chromium shows the modern code: Classic 3D, 16 px, "
+                                        u"on the page and every scrolling element"_s),
+        qPrintable(summary->text()));
+
+    // The inner element's up button, in the view's pixels.
+    QPoint button;
+    bool answered = false;
+    view->page()->runJavaScript(
+        u"(function () { const r = document.querySelector('pre.inner-scroller')"
+        u".getBoundingClientRect(); return [Math.round(r.right), Math.round(r.top)]; })()"_s,
+        [&](const QVariant &value) {
+            const QVariantList corner = value.toList();
+            if (corner.size() == 2)
+                button = QPoint(corner[0].toInt() - 1 - 16 + 3, corner[1].toInt() + 1 + 3);
+            answered = true;
+        });
+    QTRY_VERIFY(answered);
+    QVERIFY(!button.isNull());
+    const auto innerFace
+        = [&] { return view->grab().toImage().pixelColor(button * view->devicePixelRatioF()); };
+    QTRY_COMPARE_WITH_TIMEOUT(innerFace(), QColor(0x80, 0x80, 0x80), 10000);
+
+    loaded.clear();
+    options->scopeBox()->setCurrentIndex(int(ModernOptions::Scope::PageOnly));
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(summary->text().contains(u"on the page only"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(innerFace() != QColor(0x80, 0x80, 0x80), 10000);
+    // The page's own bar keeps the design.
+    const QPoint face(view->width() - 16 + 3, 3);
+    QCOMPARE(view->grab().toImage().pixelColor(face), QColor(0x80, 0x80, 0x80));
+}
+
+void TestDesigner::modernOptions_selectorCheckedByThePreviewsEngine()
+{
+    showForm();
+    clickCheckBox(m_form->modernPreviewBox());
+    ModernOptionsPanel *options = m_form->previewPanel().modernOptionsPanel();
+    options->scopeBox()->setCurrentIndex(int(ModernOptions::Scope::Selector));
+    const auto type = [&](const QString &selector) {
+        QLineEdit *field = options->selectorField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, selector);
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    // Writable text, but no selector to the engine: refused once the engine answers.
+    type(u"pre >"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(options->selectorMessage()->isVisible()
+            && options->selectorMessage()->text().contains(u"not a selector"_s),
+        10000);
+    QCOMPARE(m_form->session().modernOptions().scope, ModernOptions::Scope::EveryScroller);
+    type(u"div:unknown-state"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        options->selectorMessage()->text().contains(u"div:unknown-state"_s), 10000);
+    QCOMPARE(m_form->session().modernOptions().scope, ModernOptions::Scope::EveryScroller);
+    type(u"pre.inner-scroller, .sidebar > div"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_form->session().modernOptions().scope, ModernOptions::Scope::Selector, 10000);
+    QCOMPARE(m_form->session().modernOptions().selector, u"pre.inner-scroller, .sidebar > div"_s);
+    QVERIFY(!options->selectorMessage()->isVisible());
+    QVERIFY(m_form->session().modernCode().contains(
+        u":is(pre.inner-scroller, .sidebar > div)::-webkit-scrollbar"_s));
 }
 
 void TestDesigner::openInBrowser_opensACopyOfThePreviewedPage()
