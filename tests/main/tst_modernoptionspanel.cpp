@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ColorInput.h"
 #include "DesignSession.h"
 #include "ModernOptionsPanel.h"
