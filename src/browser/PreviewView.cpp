@@ -57,6 +57,19 @@ PreviewView::PreviewView(QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+PreviewView::~PreviewView()
+{
+    for (const QString &path : std::as_const(m_provided))
+        PreviewSchemeHandler::withdraw(path);
+}
+
+void PreviewView::provide(const QString &filePath, const QByteArray &bytes)
+{
+    PreviewSchemeHandler::provide(filePath, bytes);
+    if (!m_provided.contains(filePath))
+        m_provided.append(filePath);
+}
+
 void PreviewView::prepareApplication()
 {
     // The embedded browser shares its GL contexts with the widgets. (Qt Quick's software scene
