@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+class PreviewRepaintHold;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
 
@@ -76,6 +77,8 @@ private:
     void updateLifecycle();
 
     QPointer<QWebEnginePage> m_followedPage;
+    // Holds the window's repaint until the frame that shows a change has come.
+    PreviewRepaintHold *m_repaintHold;
     // The files whose bytes this view provided.
     QStringList m_provided;
     // The address last navigated to.

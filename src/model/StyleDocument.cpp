@@ -158,7 +158,9 @@ void StyleDocument::writeAside(PendingWrite write)
         return;
     }
     m_writing = true;
+    // One thread, kept: a write does not wait for a thread to be made.
     m_writer.setMaxThreadCount(1);
+    m_writer.setExpiryTimeout(-1);
     m_writer.start([this, write = std::move(write)] {
         const QString written = m_previewFile->write(write.bytes);
         QMetaObject::invokeMethod(
