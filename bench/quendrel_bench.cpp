@@ -9,7 +9,9 @@
 #include "HtmlDocumentSession.h"
 #include "LineText.h"
 #include "ModernScrollbarCode.h"
+#include "PreviewCompatibilityLayer.h"
 #include "PreviewSchemeHandler.h"
+#include "PreviewTransition.h"
 #include "PreviewView.h"
 #include "ProcessStats.h"
 #include "QtColors.h"
@@ -41,6 +43,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -48,6 +51,8 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -244,6 +249,248 @@ std::pair<double, double> cpuPercentOver(int ms)
     const double elapsed = double(clock.elapsed());
     return { 100.0 * double(ProcessStats::cpuTimeMs(self) - selfBefore) / elapsed,
         100.0 * double(helpers() - helpersBefore) / elapsed };
+}
+
+// ---- fair floors: what the engine alone needs for the same change ------------------------
+
+// The pause between two repetitions: 30 ms and a random part longer than one display period,
+// so that the changes meet the display's refresh at every phase rather than at one.
+int spacingMs()
+{
+    static QRandomGenerator random(22);
+    return 30 + int(random.bounded(20));
+}
+
+// Counts the resizes of a widget: a preview that changes size takes an engine frame more.
+class ResizeCount : public QObject
+{
+public:
+    explicit ResizeCount(QWidget *widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    ~ResizeCount() override { m_widget->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Resize)
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+};
+
+// Waits for the view's next frame on the window system; ms on `timer` then, or -1.
+double waitForFrame(const QElapsedTimer &timer, QWidget *view, int timeoutMs)
+{
+    QEventLoop loop;
+    double found = -1;
+    FrameWatch watch(view, [&] {
+        if (found < 0) {
+            found = elapsedMs(timer);
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return found;
+}
+
+QString writeFloorDocument(const QString &name, const QString &document)
+{
+    const QString path = QDir(documentFolder()).filePath(u"floor-%1.html"_s.arg(name));
+    QFile::remove(path);
+    const QByteArray bytes = LineText::toLocal8Bit(document);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QString readFloorDocument(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return QString::fromLocal8Bit(file.readAll());
+}
+
+// The bare view's own change in place: every style element's text and the body's colour
+// attributes of `document` set by a script, in a world of its own, with nothing checked first.
+QString floorChangeScript(const QString &document)
+{
+    const PreviewPieces pieces = PreviewPieces::of(document);
+    QJsonArray body;
+    for (const auto &[name, value] : pieces.bodyColors)
+        body.append(QJsonArray { name, value });
+    const QJsonObject change { { u"styles"_s, QJsonArray::fromStringList(pieces.styleTexts) },
+        { u"body"_s, body } };
+    return uR"((function (u) {
+    const styles = document.getElementsByTagName('style');
+    for (let i = 0; i < styles.length && i < u.styles.length; ++i) {
+        if (styles[i].textContent !== u.styles[i])
+            styles[i].textContent = u.styles[i];
+    }
+    for (const [name, value] of u.body) {
+        if (document.body.getAttribute(name) !== value)
+            document.body.setAttribute(name, value);
+    }
+})()"_s + QString::fromUtf8(QJsonDocument(change).toJson(QJsonDocument::Compact))
+        + u")"_s;
+}
+
+// A bare web view where the designer has its preview, running the preview's compatibility
+// layer as the program's view does (without it the generated code draws nothing and its
+// effects do not run), on the same profile.
+class FairFloorWindow : public FloorWindow
+{
+public:
+    explicit FairFloorWindow(const Layout &layout)
+        : FloorWindow(layout)
+    {
+        PreviewCompatibilityLayer::installOn(QWebEngineProfile::defaultProfile());
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the floor window did not show");
+    }
+
+    void load(const QString &path)
+    {
+        view->load(QUrl::fromLocalFile(path));
+        if (!waitForLoad(view))
+            qFatal("floor: %s did not load", qPrintable(path));
+        settle(300);
+    }
+};
+
+// A style-sheet action: the documents after each repetition changed in place, each timed to
+// the colour the program showed at the same point.
+QJsonObject floorStyleAction(FairFloorWindow &floor, const QJsonObject &action)
+{
+    floor.load(action.value(u"start"_s).toString());
+    const QJsonArray at = action.value(u"at"_s).toArray();
+    const QPoint point(at.at(0).toInt(), at.at(1).toInt());
+    const QJsonArray colors = action.value(u"colors"_s).toArray();
+    const QJsonArray documents = action.value(u"documents"_s).toArray();
+    QJsonArray times;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const QString script = floorChangeScript(readFloorDocument(documents.at(i).toString()));
+        const QColor expected(colors.at(i).toString());
+        QElapsedTimer timer;
+        timer.start();
+        floor.view->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+        const double shown
+            = waitForPixel(timer, floor.view, &floor.window, point, expected, loadTimeoutMs);
+        if (shown < 0)
+            qFatal("floor: %s never showed %s", qPrintable(action.value(u"action"_s).toString()),
+                qPrintable(expected.name()));
+        times.append(shown);
+        settle(spacingMs());
+    }
+    return { { u"ms"_s, times } };
+}
+
+// A script-mode action: the same file reloaded with each new document, timed to the end of the
+// load and to the first frame after it. One address throughout, as the program's view keeps.
+QJsonObject floorScriptAction(FairFloorWindow &floor, const QJsonObject &action)
+{
+    const QString reloaded = QDir(documentFolder()).filePath(u"floor-reloaded.html"_s);
+    const auto put = [&reloaded](const QString &path) {
+        QFile::remove(reloaded);
+        if (!QFile::copy(path, reloaded))
+            qFatal("cannot copy %s", qPrintable(path));
+    };
+    put(action.value(u"start"_s).toString());
+    floor.load(reloaded);
+    QJsonArray loads;
+    QJsonArray frames;
+    for (const QJsonValue &path : action.value(u"documents"_s).toArray()) {
+        put(path.toString());
+        QElapsedTimer timer;
+        timer.start();
+        floor.view->load(QUrl::fromLocalFile(reloaded));
+        if (!waitForLoad(floor.view))
+            qFatal("floor: the document did not load");
+        loads.append(elapsedMs(timer));
+        frames.append(waitForFrame(timer, floor.view, 2000));
+        settle(spacingMs());
+    }
+    return { { u"ms"_s, loads }, { u"frameMs"_s, frames } };
+}
+
+// The same stream of colours as the program's colour dialog gives, changed in place every
+// 8 ms for 3 s: new frames a second with new colours at the point the program's run watched.
+double floorLiveRate(FairFloorWindow &floor, const QJsonObject &live)
+{
+    const QString start = live.value(u"document"_s).toString();
+    floor.load(start);
+    const QJsonArray at = live.value(u"at"_s).toArray();
+    const QPoint point(at.at(0).toInt(), at.at(1).toInt());
+    const QString document = readFloorDocument(start);
+    static const QRegularExpression base(u"scrollbar-base-color:[0-9A-Fa-f]{6}"_s);
+    QStringList scripts;
+    for (const QJsonValue &color : live.value(u"colors"_s).toArray()) {
+        QString changed = document;
+        changed.replace(
+            base, u"scrollbar-base-color:"_s + QColor(color.toString()).name().mid(1).toUpper());
+        scripts.append(floorChangeScript(changed));
+    }
+    int frames = 0;
+    qsizetype next = 0;
+    QColor last = screenPixel(&floor.window, point);
+    QEventLoop loop;
+    QTimer move;
+    move.setTimerType(Qt::PreciseTimer);
+    move.setInterval(8);
+    QObject::connect(&move, &QTimer::timeout, &loop, [&] {
+        floor.view->page()->runJavaScript(
+            scripts.at(next++ % scripts.size()), QWebEngineScript::ApplicationWorld);
+    });
+    FrameWatch watch(floor.view, [&] {
+        const QColor now = screenPixel(&floor.window, point);
+        if (now != last) {
+            ++frames;
+            last = now;
+        }
+    });
+    QElapsedTimer clock;
+    clock.start();
+    move.start();
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return frames / (double(clock.elapsed()) / 1000.0);
+}
+
+// Runs the floor of each action the program's run listed, then of live choosing and of a
+// running Fader, in a window of the designer's size.
+int runFairFloors(const QString &manifestPath, const Layout &layout)
+{
+    QFile manifestFile(manifestPath);
+    if (!manifestFile.open(QIODevice::ReadOnly))
+        qFatal("no manifest");
+    const QJsonObject manifest = QJsonDocument::fromJson(manifestFile.readAll()).object();
+
+    FairFloorWindow floor(layout);
+    for (const QJsonValue &value : manifest.value(u"actions"_s).toArray()) {
+        const QJsonObject action = value.toObject();
+        QJsonObject line = action.value(u"onScreen"_s).toBool() ? floorStyleAction(floor, action)
+                                                                : floorScriptAction(floor, action);
+        line.insert(u"action"_s, action.value(u"action"_s));
+        report(line);
+    }
+    const double liveRate = floorLiveRate(floor, manifest.value(u"live"_s).toObject());
+
+    floor.load(manifest.value(u"fader"_s).toString());
+    settle(700);
+    const auto [program, helpers] = cpuPercentOver(5000);
+    report({ { u"memoryKiB"_s, double(peakMemoryKiB(true)) },
+        { u"liveFramesPerSecond"_s, liveRate }, { u"faderPercent"_s, program + helpers } });
+    return 0;
 }
 
 template<typename T> T *findByName(QWidget *root, const QString &accessibleName)
@@ -577,6 +824,12 @@ int runProgramActions(int repetitions)
         settle(200);
 
         QJsonArray times;
+        QJsonArray frameTimes;
+        QJsonArray colors;
+        QPoint shownAt;
+        const ResizeCount resizes(view);
+        const QString start
+            = writeFloorDocument(u"%1-start"_s.arg(documentIndex), document.previewPage().text());
         int writes = 0;
         const int navigationsBefore = view->navigationCount();
         const int inPlaceBefore = view->inPlaceUpdateCount();
@@ -600,12 +853,15 @@ int runProgramActions(int repetitions)
                                        .pixelColor(view->mapFrom(&designer, at))
                                        .name()));
                 times.append(shown);
+                colors.append(expected.name());
+                shownAt = at;
             } else {
                 if (!waitForLoad(view))
                     qFatal("%s: the preview did not load", qPrintable(action.name));
                 times.append(elapsedMs(timer));
+                frameTimes.append(waitForFrame(timer, view, 2000));
             }
-            settle(30); // a late second navigation would show here
+            settle(spacingMs()); // a late second navigation would show here
 
             const QString path = floorDocumentPath(documentIndex++);
             QFile file(path);
@@ -620,7 +876,9 @@ int runProgramActions(int repetitions)
             { u"inPlace"_s, double(view->inPlaceUpdateCount() - inPlaceBefore) / repetitions },
             { u"onScreen"_s, bool(action.shows) },
             { u"rebuilds"_s, double(document.rebuildCount() - rebuildsBefore) / repetitions },
-            { u"documents"_s, documents } });
+            { u"documents"_s, documents }, { u"start"_s, start }, { u"colors"_s, colors },
+            { u"at"_s, QJsonArray { shownAt.x(), shownAt.y() } }, { u"frameMs"_s, frameTimes },
+            { u"resizes"_s, double(resizes.count) / repetitions } });
         documents = QJsonArray();
     }
 
@@ -629,6 +887,14 @@ int runProgramActions(int repetitions)
     pages->setCurrentIndex(0);
     waitForLoad(view, 2000);
     settle(300);
+    report({ { u"live"_s,
+        QJsonObject {
+            { u"document"_s, writeFloorDocument(u"live"_s, document.previewPage().text()) },
+            { u"at"_s, QJsonArray { barFace.x(), barFace.y() } },
+            { u"colors"_s,
+                QJsonArray { u"#ff0000"_s, u"#00ff00"_s, u"#0000ff"_s, u"#ffff00"_s, u"#00ffff"_s,
+                    u"#ff00ff"_s, u"#800000"_s, u"#008000"_s, u"#000080"_s, u"#808000"_s,
+                    u"#008080"_s, u"#800080"_s } } } } });
     int liveFrames = 0;
     double liveSeconds = 0;
     auto *modalPoll = new QTimer(qApp);
@@ -675,6 +941,7 @@ int runProgramActions(int repetitions)
 
     // A running Fader preview, left alone, and then out of sight.
     startDefaultBlueFader(designer, view);
+    report({ { u"fader"_s, writeFloorDocument(u"fader"_s, document.previewPage().text()) } });
     const auto [faderProgram, faderHelpers] = cpuPercentOver(5000);
     designer.showMinimized();
     settle(300);
@@ -716,40 +983,6 @@ int runProgramActions(int repetitions)
         { u"faderProgramPercent"_s, faderProgram }, { u"faderHelpersPercent"_s, faderHelpers },
         { u"hiddenPercent"_s, hiddenProgram + hiddenHelpers },
         { u"hiddenBy"_s, minimised ? u"minimised"_s : u"hidden"_s } });
-    return 0;
-}
-
-// ---- child: the same documents in a bare view ----------------------------------------------
-
-int runFloorActions(const QString &manifestPath, const Layout &layout)
-{
-    QFile manifest(manifestPath);
-    if (!manifest.open(QIODevice::ReadOnly))
-        qFatal("no manifest");
-    const QJsonArray actions = QJsonDocument::fromJson(manifest.readAll()).array();
-
-    FloorWindow floor(layout);
-    QWebEngineView &view = *floor.view;
-    floor.window.show();
-    view.load(QUrl::fromLocalFile(floorDocumentPath(0)));
-    waitForLoad(&view);
-    settle(300);
-
-    for (const QJsonValue &value : actions) {
-        const QJsonObject action = value.toObject();
-        QJsonArray times;
-        for (const QJsonValue &path : action.value(u"documents"_s).toArray()) {
-            QElapsedTimer timer;
-            timer.start();
-            view.load(QUrl::fromLocalFile(path.toString()));
-            if (!waitForLoad(&view))
-                qFatal("floor: the document did not load");
-            times.append(elapsedMs(timer));
-            settle(30);
-        }
-        report({ { u"action"_s, action.value(u"action"_s) }, { u"ms"_s, times } });
-    }
-    report({ { u"memoryKiB"_s, double(peakMemoryKiB(true)) } });
     return 0;
 }
 
@@ -872,6 +1105,89 @@ bool printModernCodeSizes(QTextStream &out)
     return within;
 }
 
+// The floors' lines, by action, and their summary.
+struct FairFloors
+{
+    QHash<QString, QJsonObject> actions;
+    QJsonObject summary;
+};
+
+FairFloors runFairFloorChild(const QJsonObject &manifest, const QString &layout)
+{
+    const QString manifestPath = QDir(documentFolder()).filePath(u"floor-manifest.json"_s);
+    {
+        QFile file(manifestPath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(manifest).toJson()) <= 0)
+            qFatal("cannot write %s", qPrintable(manifestPath));
+    }
+    const ChildRun floor = runChild(
+        { u"--child"_s, u"actions-floor"_s, u"--manifest"_s, manifestPath, u"--layout"_s, layout });
+    FairFloors floors;
+    for (const QJsonObject &line : floor.lines) {
+        if (line.contains(u"action"_s))
+            floors.actions.insert(line.value(u"action"_s).toString(), line);
+        else
+            floors.summary = line;
+    }
+    return floors;
+}
+
+// One row per style-sheet action and two per script-mode action (to the end of the load, to
+// the first frame after it), each against its floor; the budget lines they give.
+QStringList actionRows(
+    QTextStream &out, const QJsonArray &actions, const FairFloors &floors, bool &oneWrite)
+{
+    QStringList budget;
+    const auto line = [&budget](bool pass, const QString &text) {
+        budget.append(u"- "_s + (pass ? u"pass"_s : u"MISS"_s) + u": "_s + text);
+    };
+    for (const QJsonValue &value : actions) {
+        const QJsonObject action = value.toObject();
+        const QString name = action.value(u"action"_s).toString();
+        const bool onScreen = action.value(u"onScreen"_s).toBool();
+        const QJsonObject floor = floors.actions.value(name);
+        const double writes = action.value(u"writes"_s).toDouble();
+        const double navigations = action.value(u"navigations"_s).toDouble();
+        const double inPlace = action.value(u"inPlace"_s).toDouble();
+        oneWrite = oneWrite && writes == 1.0 && navigations + inPlace == 1.0;
+        const auto measure = [&](const QString &what, const QString &key, bool counts) {
+            const QList<double> ours = toList(action.value(key).toArray());
+            const QList<double> bare = toList(floor.value(key).toArray());
+            const double median = percentile(ours, 0.5);
+            const double p90 = percentile(ours, 0.9);
+            const double floorMedian = percentile(bare, 0.5);
+            const double floorP90 = percentile(bare, 0.9);
+            const double ratio = median / floorMedian;
+            out << row({ name + what, ms(median), ms(p90), ms(floorMedian), ms(floorP90),
+                QString::number(ratio, 'f', 2),
+                counts ? QString::number(writes, 'g', 3) : QString(),
+                counts ? QString::number(navigations, 'g', 3) : QString(),
+                counts ? QString::number(inPlace, 'g', 3) : QString(),
+                counts ? QString::number(action.value(u"rebuilds"_s).toDouble(), 'g', 3)
+                       : QString(),
+                counts ? QString::number(action.value(u"resizes"_s).toDouble(), 'g', 3)
+                       : QString() })
+                << '\n';
+            if (onScreen) {
+                line(median <= floorMedian + 3 && p90 <= 1.2 * floorP90,
+                    u"%1%2: median %3 at most the floor's %4 + 3, p90 %5 at most 1.2 x %6"_s.arg(
+                        name, what, ms(median), ms(floorMedian), ms(p90), ms(floorP90)));
+            } else {
+                line(ratio <= 1.2,
+                    u"%1%2: median at most 1.2 x the floor (%3)"_s.arg(
+                        name, what, QString::number(ratio, 'f', 2)));
+            }
+        };
+        if (onScreen) {
+            measure(u" to new colours on screen"_s, u"ms"_s, true);
+        } else {
+            measure(u" to preview loaded"_s, u"ms"_s, true);
+            measure(u" to first frame after the load"_s, u"frameMs"_s, false);
+        }
+    }
+    return budget;
+}
+
 int runParent(int repetitions, int starts)
 {
     QTextStream out(stdout);
@@ -883,34 +1199,23 @@ int runParent(int repetitions, int starts)
     // User actions first: they also leave the start document for the bare start-up.
     const ChildRun program = runChild(
         { u"--child"_s, u"actions-program"_s, u"--repetitions"_s, QString::number(repetitions) });
-    QJsonArray manifest;
+    QJsonArray actions;
+    QJsonObject manifest;
     QJsonObject programSummary;
     QString layout = Layout().toText();
     for (const QJsonObject &line : program.lines) {
         if (line.contains(u"action"_s))
-            manifest.append(line);
+            actions.append(line);
         else if (line.contains(u"layout"_s))
             layout = line.value(u"layout"_s).toString();
+        else if (line.contains(u"live"_s) || line.contains(u"fader"_s))
+            manifest.insert(line.begin().key(), line.begin().value());
         else
             programSummary = line;
     }
-    const QString manifestPath = QDir(documentFolder()).filePath(u"floor-manifest.json"_s);
-    {
-        QFile file(manifestPath);
-        file.open(QIODevice::WriteOnly);
-        file.write(QJsonDocument(manifest).toJson());
-    }
-    const ChildRun floor = runChild(
-        { u"--child"_s, u"actions-floor"_s, u"--manifest"_s, manifestPath, u"--layout"_s, layout });
-    QHash<QString, QList<double>> floorTimes;
-    double floorMemory = 0;
-    for (const QJsonObject &line : floor.lines) {
-        if (line.contains(u"action"_s))
-            floorTimes.insert(
-                line.value(u"action"_s).toString(), toList(line.value(u"ms"_s).toArray()));
-        else
-            floorMemory = line.value(u"memoryKiB"_s).toDouble();
-    }
+    manifest.insert(u"actions"_s, actions);
+    const FairFloors floors = runFairFloorChild(manifest, layout);
+    const double floorMemory = floors.summary.value(u"memoryKiB"_s).toDouble();
 
     // Large pages in the editor.
     const ChildRun editorRun = runChild({ u"--child"_s, u"editor-open"_s });
@@ -930,60 +1235,35 @@ int runParent(int repetitions, int starts)
     }
 
     out << "Tarnix Quendrel benchmark: " << repetitions << " repetitions per action, " << starts
-        << " starts; times in ms (median / 90th percentile). The floor is a bare web view in a "
-           "window of the designer's size, where the designer has its preview, loading the same "
-           "files.\n\n";
+        << " starts; times in ms (median / 90th percentile). The floors are bare web views in a "
+           "window of the designer's size, where the designer has its preview, measured in the "
+           "same run (see the README).\n\n";
     out << row({ u"measure"_s, u"ours median"_s, u"ours p90"_s, u"floor median"_s, u"floor p90"_s,
-        u"ours / floor"_s, u"writes"_s, u"navigations"_s, u"in place"_s, u"literal rebuilds"_s })
+        u"ours / floor"_s, u"writes"_s, u"navigations"_s, u"in place"_s, u"literal rebuilds"_s,
+        u"view resizes"_s })
         << '\n'
         << row({ u"---"_s, u"---:"_s, u"---:"_s, u"---:"_s, u"---:"_s, u"---:"_s, u"---:"_s,
-               u"---:"_s, u"---:"_s, u"---:"_s })
+               u"---:"_s, u"---:"_s, u"---:"_s, u"---:"_s })
         << '\n';
     const double startShownRatio = percentile(shown, 0.5) / percentile(floorShown, 0.5);
     const double startLoadedRatio = percentile(loaded, 0.5) / percentile(floorLoaded, 0.5);
     out << row({ u"start to window shown"_s, ms(percentile(shown, 0.5)), ms(percentile(shown, 0.9)),
         ms(percentile(floorShown, 0.5)), ms(percentile(floorShown, 0.9)),
-        QString::number(startShownRatio, 'f', 2), u""_s, u""_s, u""_s, u""_s })
+        QString::number(startShownRatio, 'f', 2), u""_s, u""_s, u""_s, u""_s, u""_s })
         << '\n';
     out << row({ u"start to first preview loaded"_s, ms(percentile(loaded, 0.5)),
         ms(percentile(loaded, 0.9)), ms(percentile(floorLoaded, 0.5)),
         ms(percentile(floorLoaded, 0.9)), QString::number(startLoadedRatio, 'f', 2), u""_s, u""_s,
-        u""_s, u""_s })
+        u""_s, u""_s, u""_s })
         << '\n';
 
     bool oneWrite = true;
-    bool cssWithinFrame = true;
-    bool scriptsWithinRatio = true;
-    for (const QJsonValue &value : manifest) {
-        const QJsonObject action = value.toObject();
-        const QString name = action.value(u"action"_s).toString();
-        const bool onScreen = action.value(u"onScreen"_s).toBool();
-        const QList<double> ours = toList(action.value(u"ms"_s).toArray());
-        const QList<double> bare = floorTimes.value(name);
-        const double ratio = percentile(ours, 0.5) / percentile(bare, 0.5);
-        const double writes = action.value(u"writes"_s).toDouble();
-        const double navigations = action.value(u"navigations"_s).toDouble();
-        const double inPlace = action.value(u"inPlace"_s).toDouble();
-        oneWrite = oneWrite && writes == 1.0 && navigations + inPlace == 1.0;
-        if (onScreen) {
-            cssWithinFrame = cssWithinFrame && percentile(ours, 0.9) <= 16.7
-                && percentile(ours, 0.9) < percentile(bare, 0.5);
-        } else {
-            scriptsWithinRatio = scriptsWithinRatio && ratio <= 1.2;
-        }
-        out << row({ name + (onScreen ? u" to new colours on screen"_s : u" to preview loaded"_s),
-            ms(percentile(ours, 0.5)), ms(percentile(ours, 0.9)), ms(percentile(bare, 0.5)),
-            ms(percentile(bare, 0.9)), QString::number(ratio, 'f', 2),
-            QString::number(writes, 'g', 3), QString::number(navigations, 'g', 3),
-            QString::number(inPlace, 'g', 3),
-            QString::number(action.value(u"rebuilds"_s).toDouble(), 'g', 3) })
-            << '\n';
-    }
+    const QStringList actionBudget = actionRows(out, actions, floors, oneWrite);
 
     const double memory = programSummary.value(u"memoryKiB"_s).toDouble();
     out << row({ u"peak resident memory, program + browser processes (MiB)"_s, ms(memory / 1024),
         u""_s, ms(floorMemory / 1024), u""_s, QString::number(memory / floorMemory, 'f', 2), u""_s,
-        u""_s, u""_s, u""_s })
+        u""_s, u""_s, u""_s, u""_s })
         << '\n';
     const double idleCpu = programSummary.value(u"idleCpuPercent"_s).toDouble();
     const double switchCpu = programSummary.value(u"switchCpuPercent"_s).toDouble();
@@ -998,23 +1278,26 @@ int runParent(int repetitions, int starts)
         << "% CPU (program and browser processes) from 5 to 10 s after switching to it from the "
            "Fader; "
         << QString::number(switchCpu, 'f', 2) << "% in the 5 s before\n";
+    const double floorLiveRate = floors.summary.value(u"liveFramesPerSecond"_s).toDouble();
+    const double floorFader = floors.summary.value(u"faderPercent"_s).toDouble();
     out << "Live choosing: " << QString::number(liveRate, 'f', 1)
-        << " preview frames a second with new colours while the dialog's colour moves\n";
+        << " preview frames a second with new colours while the dialog's colour moves (floor "
+        << QString::number(floorLiveRate, 'f', 1) << ")\n";
     out << "Fader \"Default Blue\" running: "
         << QString::number(faderProgram + faderHelpers, 'f', 1) << "% of one core (program "
         << QString::number(faderProgram, 'f', 1) << "%, browser processes "
-        << QString::number(faderHelpers, 'f', 1) << "%); window " << hiddenBy << ": "
+        << QString::number(faderHelpers, 'f', 1) << "%; floor "
+        << QString::number(floorFader, 'f', 1) << "%); window " << hiddenBy << ": "
         << QString::number(hidden, 'f', 1) << "%\n\n";
 
     check(oneWrite,
         u"one preview file write and one navigation or in-place update per user action"_s);
-    check(cssWithinFrame,
-        u"style-sheet actions to new colours on screen: p90 at most 16.7 ms and below the floor's "
-        "reload (median)"_s);
-    check(scriptsWithinRatio, u"script-mode actions at most 1.2 x the floor (median)"_s);
-    check(liveRate >= 50, u"live choosing at least 50 preview frames a second"_s);
-    check(faderProgram + faderHelpers <= 25 && hidden < 1,
-        u"Fader preview at most 25% of one core; 0 when minimised (window "_s + hiddenBy + u")"_s);
+    budget += actionBudget;
+    check(liveRate >= 0.9 * floorLiveRate,
+        u"live choosing at least 0.9 x the floor's frames a second"_s);
+    check(faderProgram + faderHelpers <= 1.1 * floorFader && hidden < 1,
+        u"Fader preview at most 1.1 x the floor's CPU; 0 when minimised (window "_s + hiddenBy
+            + u")"_s);
     check(startLoadedRatio <= 1.3, u"start to first preview loaded at most 1.3 x the floor"_s);
     check(idleTimers == 0 && idleCpu < 1.0,
         u"no timers of our own and under 1% CPU while idle in a CSS mode"_s);
@@ -1067,6 +1350,6 @@ int main(int argc, char *argv[])
     if (child == u"editor-open")
         return runEditorOpen();
     if (child == u"actions-floor")
-        return runFloorActions(option(u"--manifest"_s, QString()), layout);
+        return runFairFloors(option(u"--manifest"_s, QString()), layout);
     return runParent(repetitions, option(u"--starts"_s, u"10"_s).toInt());
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QHash>
 #include <QMimeDatabase>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -50,6 +51,32 @@ void PreviewSchemeHandler::installOnDefaultProfile()
     profile->installUrlSchemeHandler(schemeName.toByteArray(), new PreviewSchemeHandler(profile));
 }
 
+namespace {
+
+// By the path the request's address gives.
+QHash<QString, QByteArray> &providedFiles()
+{
+    static QHash<QString, QByteArray> files;
+    return files;
+}
+
+QString requestPath(const QString &filePath)
+{
+    return QUrl::fromLocalFile(filePath).toLocalFile();
+}
+
+} // namespace
+
+void PreviewSchemeHandler::provide(const QString &filePath, const QByteArray &bytes)
+{
+    providedFiles().insert(requestPath(filePath), bytes);
+}
+
+void PreviewSchemeHandler::withdraw(const QString &filePath)
+{
+    providedFiles().remove(requestPath(filePath));
+}
+
 QUrl PreviewSchemeHandler::urlForFile(const QString &filePath)
 {
     QUrl url = QUrl::fromLocalFile(filePath);
@@ -84,9 +111,12 @@ void PreviewSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
     const QString path = fileUrl.toLocalFile();
 
     // A page may name a pipe or a device; those are refused rather than waited on.
+    const auto provided = providedFiles().constFind(path);
     QByteArray bytes;
     QString error;
-    if (path.isEmpty()
+    if (provided != providedFiles().cend()) {
+        bytes = *provided;
+    } else if (path.isEmpty()
         || !LocalFile::read(path, std::numeric_limits<qint64>::max() - 1, bytes, error)) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

@@ -11,6 +11,8 @@
 // for which the engine would guess no type and show the markup as plain text; through this
 // scheme they are served as HTML, and every other file with the type its name tells. HTML goes
 // out with the charset the editor reads the file in, so that both show the same characters.
+// A file whose bytes the program has provided is served those bytes, without a look at the
+// disk.
 class PreviewSchemeHandler : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
@@ -31,6 +33,11 @@ public:
     static QString mimeTypeForFile(const QString &filePath);
     // The Content-Type a file is served with; HTML carries the charset of its bytes.
     static QByteArray contentType(const QString &filePath, QByteArrayView bytes);
+
+    // The bytes served for filePath from now on instead of the file's; withdraw() ends that.
+    // On the application's thread, as the requests are.
+    static void provide(const QString &filePath, const QByteArray &bytes);
+    static void withdraw(const QString &filePath);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 };

@@ -2,6 +2,7 @@
 #include "PreviewView.h"
 
 #include "PreviewCompatibilityLayer.h"
+#include "PreviewRepaintHold.h"
 #include "PreviewSchemeHandler.h"
 #include "PreviewTransition.h"
 
@@ -49,6 +50,7 @@ QJsonArray attributes(const QList<std::pair<QString, QString>> &list)
 
 PreviewView::PreviewView(QWidget *parent)
     : QWebEngineView(parent)
+    , m_repaintHold(new PreviewRepaintHold(this))
 {
     PreviewSchemeHandler::installOnDefaultProfile();
     // On the profile rather than on this view's page, so that the pages the views are
@@ -56,6 +58,19 @@ PreviewView::PreviewView(QWidget *parent)
     PreviewCompatibilityLayer::installOn(QWebEngineProfile::defaultProfile());
     // A place in the window's Tab order of its own; the inner view takes the focus from it.
     setFocusPolicy(Qt::StrongFocus);
+}
+
+PreviewView::~PreviewView()
+{
+    for (const QString &path : std::as_const(m_provided))
+        PreviewSchemeHandler::withdraw(path);
+}
+
+void PreviewView::provide(const QString &filePath, const QByteArray &bytes)
+{
+    PreviewSchemeHandler::provide(filePath, bytes);
+    if (!m_provided.contains(filePath))
+        m_provided.append(filePath);
 }
 
 void PreviewView::prepareApplication()
@@ -103,8 +118,10 @@ void PreviewView::navigateToUrl(const QUrl &url)
     // as one load, at times ended under the empty page's address before the file is in place,
     // and the file's own end would never be reported (Qt WebEngine 6.8).
     m_loadAfterWarmUp = m_warmingUp;
-    if (!m_loadAfterWarmUp)
+    if (!m_loadAfterWarmUp) {
+        m_repaintHold->hold();
         load(target);
+    }
 }
 
 QWidget *PreviewView::focusTarget() const
@@ -122,6 +139,7 @@ bool PreviewView::event(QEvent *event)
     if (event->type() == QEvent::ChildAdded) {
         if (auto *inner = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child())) {
             inner->installEventFilter(this);
+            m_repaintHold->watchSurface(inner);
             // A screen reader names the inner view, which has the focus, as this one.
             inner->setAccessibleName(accessibleName());
             // Announced once the inner view is set up.
@@ -182,6 +200,7 @@ bool PreviewView::updateInPlace(const QString &filePath, const PreviewUpdate &up
         + QString::fromUtf8(QJsonDocument(pieces).toJson(QJsonDocument::Compact)) + u")"_s;
 
     ++m_inPlaceUpdateCount;
+    m_repaintHold->hold();
     const int navigation = m_navigationCount;
     page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
         [view = QPointer(this), navigation](const QVariant &applied) {
@@ -191,6 +210,8 @@ bool PreviewView::updateInPlace(const QString &filePath, const PreviewUpdate &up
                 Q_EMIT view->updatedInPlace();
                 return;
             }
+            // No frame of this change will come.
+            view->m_repaintHold->release();
             // The page did not show the document the update starts from (a load still under
             // way, its renderer gone, another page): show the file afresh, unless a newer load
             // is on its way.

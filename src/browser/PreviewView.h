@@ -4,9 +4,11 @@
 #include "PreviewBrowser.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <QWebEngineView>
 
+class PreviewRepaintHold;
 class QWebEngineLoadingInfo;
 class QWebEnginePage;
 
@@ -23,6 +25,7 @@ class PreviewView : public QWebEngineView, public PreviewBrowser
 
 public:
     explicit PreviewView(QWidget *parent = nullptr);
+    ~PreviewView() override;
 
     // The graphics set-up of a program that shows preview views; before the application object
     // is created.
@@ -43,6 +46,8 @@ public:
     void navigate(const QString &filePath) override;
     void navigateToUrl(const QUrl &url);
     bool updateInPlace(const QString &filePath, const PreviewUpdate &update) override;
+    // Loads of filePath in any view show bytes from now on, until this view goes.
+    void provide(const QString &filePath, const QByteArray &bytes) override;
 
     // The widget that takes the keyboard focus for this view: the engine's inner view once it
     // exists. It is made late, and would otherwise come last in the window's Tab order.
@@ -73,6 +78,10 @@ private:
     void updateLifecycle();
 
     QPointer<QWebEnginePage> m_followedPage;
+    // Holds the window's repaint until the frame that shows a change has come.
+    PreviewRepaintHold *m_repaintHold;
+    // The files whose bytes this view provided.
+    QStringList m_provided;
     // The address last navigated to.
     QUrl m_fileUrl;
     bool m_awaitingStart = false; // the last load issued has not started yet

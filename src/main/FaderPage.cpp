@@ -6,6 +6,7 @@
 #include "TJvSpinEdit.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -44,6 +45,30 @@ QIcon swatchIcon(TColor color)
     return QIcon(pixmap);
 }
 
+// A button clicked draws itself released at once, before it says it was clicked, which
+// composes the whole window (and the preview's last frame in it) before the preset can reach the
+// preview. Its look follows on the next repaint instead, which the preview's new frame then
+// shares.
+class PresetButtonLook : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease) {
+            auto *button = static_cast<QWidget *>(watched);
+            if (button->updatesEnabled()) {
+                button->setUpdatesEnabled(false);
+                QMetaObject::invokeMethod(
+                    button, [button] { button->setUpdatesEnabled(true); }, Qt::QueuedConnection);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 FaderPage::FaderPage(QWidget *parent)
@@ -51,6 +76,7 @@ FaderPage::FaderPage(QWidget *parent)
 {
     auto *presets = new QGridLayout;
     presets->setSpacing(4);
+    auto *presetLook = new PresetButtonLook(this);
     for (int position = 0; position < int(presetGridOrder.size()); ++position) {
         const FaderPreset &preset = FaderEffect::presets.at(presetGridOrder.at(position));
         const QString caption = QString::fromLatin1(preset.caption);
@@ -58,6 +84,7 @@ FaderPage::FaderPage(QWidget *parent)
         button->setObjectName(u"preset:"_s + caption);
         button->setAccessibleName(caption);
         button->setIcon(swatchIcon(preset.buttonColor));
+        button->installEventFilter(presetLook);
         presets->addWidget(button, position / 2, position % 2);
         connect(
             button, &QPushButton::clicked, this, [this, &preset] { Q_EMIT presetChosen(preset); });

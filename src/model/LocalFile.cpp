@@ -125,8 +125,8 @@ QString rescue(const QString &target, QByteArrayView old)
 }
 
 // Rewrites a regular file in place; see replace().
-bool replaceInPlace(
-    const QString &target, const struct stat &expected, QByteArrayView bytes, QString &error)
+bool replaceInPlace(const QString &target, const struct stat &expected, QByteArrayView bytes,
+    bool durable, QString &error)
 {
     const QByteArray name = QFile::encodeName(target);
     Descriptor fd(::open(name.constData(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
@@ -166,7 +166,7 @@ bool replaceInPlace(
     int failure = writeAll(fd.get(), bytes, 0);
     if (!failure && ::ftruncate(fd.get(), off_t(bytes.size())) != 0)
         failure = errno;
-    if (!failure)
+    if (!failure && durable)
         failure = sync(fd.get());
     if (!failure)
         failure = fd.close();
@@ -345,7 +345,7 @@ bool replace(
     }
     // A new file would be a new name's file only, and the saver's: rewrite the one that is.
     if (exists && (status.st_nlink > 1 || status.st_uid != ::geteuid()))
-        return replaceInPlace(target, status, bytes, error);
+        return replaceInPlace(target, status, bytes, options.durable, error);
 
     QByteArray tempName;
     int createFailure = 0;
@@ -363,7 +363,7 @@ bool replace(
         if (exists
             && (createFailure == EACCES || createFailure == EPERM || createFailure == ENOSPC
                 || createFailure == EDQUOT))
-            return replaceInPlace(target, status, bytes, error);
+            return replaceInPlace(target, status, bytes, options.durable, error);
         error = systemError(createFailure);
         return false;
     }
@@ -378,7 +378,7 @@ bool replace(
                 && ::fchown(fd.get(), uid_t(-1), status.st_gid) != 0)) {
             fd.close();
             ::unlink(tempName.constData());
-            return replaceInPlace(target, status, bytes, error);
+            return replaceInPlace(target, status, bytes, options.durable, error);
         }
     }
     int failure = 0;
@@ -391,7 +391,7 @@ bool replace(
     }
     if (!failure)
         failure = writeAll(fd.get(), bytes, 0);
-    if (!failure)
+    if (!failure && options.durable)
         failure = sync(fd.get());
     if (!failure)
         failure = fd.close();

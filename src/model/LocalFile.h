@@ -28,6 +28,11 @@ struct ReplaceOptions
     // An extended attribute (such as "user.example") set on the new file, so that a later
     // look at it (isMarked()) tells it was written here. Not set where the file system has none.
     QByteArray mark;
+    // The new bytes are on the disk itself (fdatasync) before the file takes its place, so that
+    // a crash of the system leaves the old file or the new one. Off for a file that need not
+    // outlive the program (a preview): it still takes its place whole, but may be lost or
+    // empty after a crash of the system, and the write does not wait for the disk.
+    bool durable = true;
 
     // A file of the caller's own: the name itself, marked.
     static ReplaceOptions ownFile(const QByteArray &mark = QByteArray())
@@ -35,6 +40,14 @@ struct ReplaceOptions
         ReplaceOptions options;
         options.followLinks = false;
         options.mark = mark;
+        return options;
+    }
+    // A file of the caller's own that lives only as long as the program: the name itself,
+    // not waited on to reach the disk.
+    static ReplaceOptions scratchFile()
+    {
+        ReplaceOptions options = ownFile();
+        options.durable = false;
         return options;
     }
     static ReplaceOptions expecting(const QString &target)

@@ -126,10 +126,11 @@ bool PreviewFile::writeTo(const QString &path, const QByteArray &bytes)
 {
     // Written aside and renamed into place, so the browser never reads half a document and a
     // failed write leaves the last one whole; a link standing at path is replaced, never
-    // written through.
+    // written through. Not waited on to reach the disk: the file is of no use after the
+    // program.
     QString ignored;
     if (path.isEmpty()
-        || !LocalFile::replace(path, bytes, ignored, LocalFile::ReplaceOptions::ownFile()))
+        || !LocalFile::replace(path, bytes, ignored, LocalFile::ReplaceOptions::scratchFile()))
         return false;
     const std::optional<LocalFile::Identity> identity = identify(path);
     if (!identity) {

@@ -23,6 +23,9 @@ class QLockFile;
 //
 // Nothing found at those places is written through or shown: a link there is replaced, not
 // followed, and the browser is shown only a file that is still the one written here.
+//
+// Not shared between threads: one thread at a time writes and asks (StyleDocument writes on a
+// thread of its own and asks only while no write is under way).
 class PreviewFile
 {
     Q_DISABLE_COPY_MOVE(PreviewFile)

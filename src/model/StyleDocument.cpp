@@ -53,7 +53,11 @@ StyleDocument::StyleDocument(DraftTag, const StyleDocument &source)
         connect(slot, &CodeSlot::changed, this, &StyleDocument::rebuildPreview);
 }
 
-StyleDocument::~StyleDocument() = default;
+StyleDocument::~StyleDocument()
+{
+    // The file is not taken away from under a write.
+    m_writer.waitForDone();
+}
 
 std::unique_ptr<StyleDocument> StyleDocument::draft() const
 {
@@ -92,54 +96,121 @@ void StyleDocument::publish(const QString &document)
     if (m_flushPending || m_isDraft)
         return;
     m_flushPending = true;
-    QMetaObject::invokeMethod(this, &StyleDocument::flushPreview, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &StyleDocument::showPending, Qt::QueuedConnection);
 }
 
 void StyleDocument::flushPreview()
 {
+    showPending();
+    waitForPreviewFile();
+}
+
+void StyleDocument::waitForPreviewFile()
+{
+    while (m_writing) {
+        m_writer.waitForDone();
+        // The end of the write, and the start of the next one if any.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
+}
+
+void StyleDocument::showPending()
+{
     if (!m_flushPending)
         return;
     m_flushPending = false;
-
-    // An update in place does not read the file: the browser is given it first, so that the
-    // new colours do not wait for the disk.
     const QString document = m_previewPage.text();
-    const bool updated = !m_shownPath.isEmpty() && m_shownPath == m_lastWrittenPath
-        && updateShownInPlace(m_shownPath, document);
+    QByteArray bytes = LineText::toLocal8Bit(document);
 
-    const QByteArray bytes = LineText::toLocal8Bit(document);
-    const QString written = m_previewFile ? m_previewFile->write(bytes) : QString();
+    if (m_lastWrittenPath.isEmpty()) {
+        // Nothing is shown before a first document is in a file: this one is written now, and
+        // the browser is shown the file it went to.
+        const QString written = m_previewFile ? m_previewFile->write(bytes) : QString();
+        if (!noteWritten(written, bytes))
+            return;
+        // Only a file written here, and still the one written: nobody else's file is shown.
+        if (!m_previewFile->isOwn(written)) {
+            m_shownDocument.clear();
+            return;
+        }
+        m_shownDocument = document;
+        navigateTo(written, bytes);
+        return;
+    }
+
+    // The browser does not wait for the file: it is given the bytes themselves.
+    const QString path = m_lastWrittenPath;
+    if (m_shownPath == path && updateShownInPlace(path, document)) {
+        // A reload from now on shows it too.
+        m_browser->provide(path, bytes);
+        Q_EMIT previewUpdatedInPlace(path);
+    } else {
+        m_shownDocument = document;
+        navigateTo(path, bytes);
+    }
+    writeAside({ document, std::move(bytes) });
+}
+
+void StyleDocument::writeAside(PendingWrite write)
+{
+    if (m_writing) {
+        // Only the newest document waiting is worth writing.
+        m_nextWrite = std::move(write);
+        return;
+    }
+    m_writing = true;
+    // One thread, kept: a write does not wait for a thread to be made.
+    m_writer.setMaxThreadCount(1);
+    m_writer.setExpiryTimeout(-1);
+    m_writer.start([this, write = std::move(write)] {
+        const QString written = m_previewFile->write(write.bytes);
+        QMetaObject::invokeMethod(
+            this, [this, written, write] { writtenAside(written, write); }, Qt::QueuedConnection);
+    });
+}
+
+void StyleDocument::writtenAside(const QString &written, const PendingWrite &write)
+{
+    m_writing = false;
+    const bool newest = !m_nextWrite && !m_flushPending;
+    if (noteWritten(written, write.bytes) && newest && written != m_shownPath) {
+        // The file went elsewhere (the private file, where the usual place failed): the
+        // browser follows it.
+        m_shownDocument = write.document;
+        navigateTo(written, write.bytes);
+    }
+    if (m_nextWrite) {
+        PendingWrite next = std::move(*m_nextWrite);
+        m_nextWrite.reset();
+        writeAside(std::move(next));
+    }
+}
+
+bool StyleDocument::noteWritten(const QString &written, const QByteArray &bytes)
+{
     if (written.isEmpty()) {
-        // Whatever stands where the preview belongs is not this document: the browser keeps
-        // the last one it was given.
+        // Whatever stands where the preview belongs is not this document: a browser shown
+        // nothing yet stays so.
         if (!m_toldUnwritable)
             qCWarning(lcPreview,
                 "The designer's preview could not be written, to %s or to a "
                 "private file; the preview shows an older document",
                 qPrintable(QDir::toNativeSeparators(m_previewPath)));
         m_toldUnwritable = true;
-        return;
+        return false;
     }
     m_toldUnwritable = false;
     m_lastWrittenPath = written;
     Q_EMIT previewWritten(written, bytes);
-    if (updated && written == m_shownPath) {
-        Q_EMIT previewUpdatedInPlace(written);
-        return;
-    }
-    m_shownDocument = document;
-    navigateTo(written);
+    return true;
 }
 
-void StyleDocument::navigateTo(const QString &path)
+void StyleDocument::navigateTo(const QString &path, const QByteArray &bytes)
 {
-    // Only a file written here, and still the one written: nobody else's file is shown.
-    if (!m_previewFile || !m_previewFile->isOwn(path)) {
-        m_shownDocument.clear();
-        return;
-    }
-    if (m_browser)
+    if (m_browser) {
+        m_browser->provide(path, bytes);
         m_browser->navigate(path);
+    }
     m_shownPath = path;
     Q_EMIT previewNavigated(path);
 }
@@ -170,7 +241,7 @@ void StyleDocument::showCommitted()
         return;
     if (updateShownInPlace(m_shownPath, m_previewPage.text()))
         return;
-    // The file holds the committed document.
-    m_shownDocument = m_lastWrittenPath == m_shownPath ? m_previewPage.text() : QString();
-    navigateTo(m_shownPath);
+    // The browser was given the committed document's bytes with it, and loads them again.
+    m_shownDocument = m_previewPage.text();
+    navigateTo(m_shownPath, LineText::toLocal8Bit(m_shownDocument));
 }

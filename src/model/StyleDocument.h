@@ -5,9 +5,11 @@
 #include "TJvRgbToHtml.h"
 
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 class ColorInput;
 class PreviewBrowser;
@@ -15,12 +17,16 @@ class PreviewFile;
 
 // The designer's code slots, the shared colour converter and the preview document built from
 // them. Every change of head, body, the sample content or the effect's body attribute rebuilds
-// the document into the preview page at
-// once; the file write and the navigation follow once per turn of the event loop (or at
-// flushPreview()), so a burst of slot changes from one user action reaches the disk once, with
-// the bytes of the last rebuild. Where the new document differs from the one shown only in
-// pieces the browser can change in place (see PreviewTransition), the browser is given those
-// pieces instead of a navigation.
+// the document into the preview page at once; the browser is given it once per turn of the event
+// loop (or at flushPreview()), so a burst of slot changes from one user action is shown and
+// written once, with the bytes of the last rebuild. Where the new document differs from the one
+// shown only in pieces the browser can change in place (see PreviewTransition), the browser is
+// given those pieces instead of a navigation.
+//
+// The browser gets the document's bytes from memory, before the preview file is written: once a
+// first document is in the file, the file follows on a thread of the document's own, so the
+// window's thread (which is the browser engine's too) never waits for the disk. Writes do not
+// overlap; a document given while one is under way waits, and only the last of those is written.
 class StyleDocument : public QObject
 {
     Q_OBJECT
@@ -56,9 +62,14 @@ public:
     // Mirrors both inputs into their squares (background first) and sets body from them.
     void applyPreviewColors(ColorInput &background, ColorInput &text);
 
-    // Writes the pending document and navigates now instead of on the next event loop turn.
+    // Gives the browser the pending document now instead of on the next event loop turn, and
+    // returns once the preview file holds it.
     void flushPreview();
     bool hasPendingPreview() const { return m_flushPending; }
+    // Returns once the preview file holds the last document given to the browser.
+    void waitForPreviewFile();
+    // A write of the preview file is under way on the writer's thread.
+    bool isWritingPreview() const { return m_writing; }
 
     // Rebuilds asked for so far, one per slot change and explicit rebuild.
     int rebuildCount() const { return m_rebuildCount; }
@@ -87,8 +98,20 @@ private:
     { };
     StyleDocument(DraftTag, const StyleDocument &source);
 
+    struct PendingWrite
+    {
+        QString document;
+        QByteArray bytes;
+    };
+
     void publish(const QString &document);
-    void navigateTo(const QString &path);
+    // Gives the browser the pending document; the file follows on the writer's thread.
+    void showPending();
+    void writeAside(PendingWrite write);
+    void writtenAside(const QString &written, const PendingWrite &write);
+    // Takes note of a write's outcome; false when nothing could be written.
+    bool noteWritten(const QString &written, const QByteArray &bytes);
+    void navigateTo(const QString &path, const QByteArray &bytes);
     bool updateShownInPlace(const QString &path, const QString &document);
 
     CodeSlot m_head;
@@ -109,4 +132,10 @@ private:
     bool m_isDraft = false;
     // Said on stderr that the preview could not be written, since the last write.
     bool m_toldUnwritable = false;
+    bool m_writing = false;
+    // What is written once the write under way ends.
+    std::optional<PendingWrite> m_nextWrite;
+    // The thread the preview file is written on, once there is one to show; last, so that it
+    // is gone before the file.
+    QThreadPool m_writer;
 };

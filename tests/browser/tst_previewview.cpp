@@ -132,6 +132,7 @@ private Q_SLOTS:
     void inPlaceUpdate_showsWhatAFreshLoadShows();
     void inPlaceUpdate_keepsScrollPosition();
     void scriptModes_reload();
+    void providedBytes_areLoadedInsteadOfTheFile();
     void firstDocumentWhileWarmingUp_isShownAndUpdatedInPlace_data();
     void firstDocumentWhileWarmingUp_isShownAndUpdatedInPlace();
     void hiddenView_freezesItsPage();
@@ -1247,6 +1248,39 @@ void tst_PreviewView::scriptModes_reload()
     QCOMPARE(m_view->inPlaceUpdateCount(), 0);
     // The script runs from its load event: the bar steps through the Fader's colours.
     QTRY_VERIFY_WITH_TIMEOUT(int(grab().pixel(barLeft + 7, 16 + 4) & 0xFFFFFF) >= 2000050, 10000);
+}
+
+void tst_PreviewView::providedBytes_areLoadedInsteadOfTheFile()
+{
+    // The file still holds an older document (its write is under way); the view was given the
+    // current one's bytes: a load shows those, and so does the engine's own reload.
+    const QString path = m_dir->filePath(u"provided.tmp"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("<html><body bgcolor=red>older") > 0);
+    file.close();
+    m_view->provide(path, "<html><body bgcolor=blue>current");
+    QSignalSpy loaded(m_view, &QWebEngineView::loadFinished);
+    m_view->navigate(path);
+    QVERIFY(loaded.wait(20000));
+    const QString shown
+        = u"document.body.getAttribute('bgcolor') + ' ' + document.body.textContent"_s;
+    QCOMPARE(evaluate(shown).toString(), u"blue current"_s);
+    loaded.clear();
+    m_view->reload();
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(evaluate(shown).toString(), u"blue current"_s);
+
+    // Once the view is gone, the file is read again.
+    retire(m_view);
+    m_view = new PreviewView;
+    m_page = new ConsolePage(QWebEngineProfile::defaultProfile(), m_view);
+    m_view->setPage(m_page);
+    m_view->resize(viewWidth, viewHeight);
+    m_view->show();
+    QSignalSpy reloaded(m_view, &QWebEngineView::loadFinished);
+    m_view->navigate(path);
+    QVERIFY(reloaded.wait(20000));
+    QCOMPARE(evaluate(shown).toString(), u"red older"_s);
 }
 
 void tst_PreviewView::firstDocumentWhileWarmingUp_isShownAndUpdatedInPlace_data()

@@ -176,9 +176,11 @@ void TestDesigner::showForm()
 
 void TestDesigner::settle()
 {
-    // The preview is written on the next turn of the event loop.
+    // The preview is shown on the next turn of the event loop, and its file written on the
+    // document's own thread right after.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    m_form->document().waitForPreviewFile();
 }
 
 void TestDesigner::clickTab(int index)

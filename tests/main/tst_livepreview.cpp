@@ -161,8 +161,10 @@ void TestLivePreview::otherDialog_previewFollowsThenCommits()
 
     QVERIFY(shownWhileOpen.contains(u"scrollbar-face-color:123456;"_s));
     QCOMPARE(writesWhileOpen, 0);
-    // OK commits the dialog's colour: one write, and the preview shows that document.
+    // OK commits the dialog's colour: one write (on the document's own thread, once the
+    // browser has the document), and the preview shows that document.
     settle();
+    document.waitForPreviewFile();
     QCOMPARE(written.count(), 1);
     QVERIFY(document.previewPage().text().contains(u"scrollbar-face-color:654321;"_s));
     QCOMPARE(document.shownDocument(), document.previewPage().text());
