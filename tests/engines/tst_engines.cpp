@@ -28,8 +28,9 @@ constexpr int cellHeight = 140;
 constexpr int columns = 8;
 constexpr int bar = ClassicBarProbes::thickness;
 // Virtual time the pages run before Chromium's screenshot: the Blinker below has stepped to
-// its second colour and the Fader has stepped a dozen times or so.
-constexpr int virtualTime = 1500;
+// its second colour (with some slack before its third tick) and the Fader has stepped a dozen
+// times or so.
+constexpr int virtualTime = 1700;
 // Real time WebKit runs the pages before its snapshot.
 constexpr int webKitSettle = 1500;
 
@@ -166,6 +167,23 @@ Shown shownBy(Engine engine, const Case &c)
     return Shown::WholeBar;
 }
 
+// The pointer over a bar (`along` its length, in the middle across), held down or not, and
+// what the bar shows then: colours `along` and `across` it.
+struct PointerAction
+{
+    struct Probe
+    {
+        int along;
+        int across;
+        WebRgb colour;
+    };
+    QString name;
+    int index = -1;
+    int along = 0;
+    bool press = false;
+    QList<Probe> probes;
+};
+
 QString hex(WebRgb rgb)
 {
     return ScrollbarColours::hexText(rgb);
@@ -207,13 +225,14 @@ private Q_SLOTS:
     void pageKinds();
     void chromium_stepsTheScripts();
     void chromium_reducedMotion_showsTheFirstColour();
-    void chromium_pointer_data();
-    void chromium_pointer();
+    void pointer_data();
+    void pointer();
     void chromium_consoleIsClean();
     void firefox_runsTheScripts();
 
 private:
     void addCases();
+    void addPointerActions();
     QRect cell(int index) const
     {
         return { (index % columns) * cellWidth, (index / columns) * cellHeight, cellWidth,
@@ -233,6 +252,10 @@ private:
     // A frame whose thumb changes colour under the pointer and while held, to drive the
     // pointer against.
     int m_pointerFixture = -1;
+    QList<PointerAction> m_pointerActions;
+    // The page as drawn with the pointer where each action puts it.
+    QList<QImage> m_chromiumPointer;
+    QList<QImage> m_webKitPointer;
     QImage m_chromium;
     QImage m_stillChromium;
     QString m_chromiumLog;
@@ -344,6 +367,23 @@ void tst_Engines::addCases()
         u"::-webkit-scrollbar-thumb:hover { background: #00ff00; }\r\n"
         u"::-webkit-scrollbar-thumb:active { background: #0000ff; }</style>\r\n"_s,
         Mode::Flat, PageKind::Standards, Options(), {}, {} };
+}
+
+void tst_Engines::addPointerActions()
+{
+    // Held down, a button of the classic bar goes flat (a shadow ring) and its glyph moves
+    // one pixel down and right, leaving the face where its tip was.
+    const int red = indexOf(u"standard 3D: red (standards; classic, standard, page)"_s);
+    const ScrollbarPartColors colors = ScrollbarColours::standard3DColors(clRed);
+    m_pointerActions << PointerAction { u"standard 3D: the up button held"_s, red, 8, true,
+        { { 0, 5, colors.shadow }, { 5, 0, colors.shadow }, { 5, 15, colors.shadow },
+            { 15, 5, colors.shadow }, { 7, 8, colors.arrow }, { 6, 7, colors.face },
+            { 9, 4, colors.face } } };
+    // The fixture's thumb: red at rest, lime under the pointer, blue held.
+    m_pointerActions << PointerAction { u"fixture: the thumb under the pointer"_s, m_pointerFixture,
+        20, false, { { 20, 8, 0x00FF00 } } };
+    m_pointerActions << PointerAction { u"fixture: the thumb held"_s, m_pointerFixture, 20, true,
+        { { 20, 8, 0x0000FF } } };
 }
 
 int tst_Engines::indexOf(const QString &name) const
@@ -459,7 +499,21 @@ QString tst_Engines::runChromiumSession(const QString &url, int width, int heigh
         u"Runtime.evaluate"_s, { { u"expression"_s, QString::fromUtf16(kindsScript) } });
     m_chromiumKinds
         = QJsonDocument::fromJson(kinds.value(u"result"_s)[u"value"_s].toString().toUtf8()).array();
-    return m_stillChromium.isNull() ? u"no screenshot: "_s + m_devTools.error() : QString();
+    if (m_stillChromium.isNull())
+        return u"no screenshot: "_s + m_devTools.error();
+    for (const PointerAction &action : std::as_const(m_pointerActions)) {
+        const QPoint point = placeOf(Engine::Chromium, action.index).at(action.along, bar / 2);
+        m_devTools.mouse(u"mouseMoved"_s, point.x(), point.y());
+        if (action.press)
+            m_devTools.mouse(u"mousePressed"_s, point.x(), point.y());
+        m_chromiumPointer << m_devTools.screenshot();
+        if (action.press)
+            m_devTools.mouse(u"mouseReleased"_s, point.x(), point.y());
+        m_devTools.mouse(u"mouseMoved"_s, 0, 0);
+        if (!m_devTools.error().isEmpty())
+            return action.name + u": "_s + m_devTools.error();
+    }
+    return QString();
 }
 
 QString tst_Engines::runFirefox(const QString &url, const QString &size)
@@ -490,18 +544,35 @@ QString tst_Engines::runFirefox(const QString &url, const QString &size)
         : QString::fromLocal8Bit(fx.readAllStandardError());
 }
 
-// WebKitGTK through the small runner beside this test, on an X server of its own.
+// WebKitGTK through the small runner beside this test, on an X server of its own: the page
+// as it settles, each frame's kind, then the pointer's actions.
 QString tst_Engines::runWebKit(const QString &url, int width, int height)
 {
     const QString python = QStandardPaths::findExecutable(u"python3"_s, { u"/usr/bin"_s });
     const QString xvfbRun = QStandardPaths::findExecutable(u"xvfb-run"_s);
     if (python.isEmpty() || xvfbRun.isEmpty())
         return u"python3 or xvfb-run is missing: ./build.sh test installs them"_s;
+    const auto pointerStep = [](const QString &kind, QPoint point) {
+        return QJsonArray { kind, point.x(), point.y() };
+    };
+    QJsonArray steps { QJsonArray { u"snapshot"_s, m_dir.filePath(u"webkit.png"_s) },
+        QJsonArray { u"evaluate"_s, QString::fromUtf16(kindsScript) } };
+    for (qsizetype i = 0; i < m_pointerActions.size(); ++i) {
+        const PointerAction &action = m_pointerActions[i];
+        const QPoint point = placeOf(Engine::WebKit, action.index).at(action.along, bar / 2);
+        steps << pointerStep(u"move"_s, point);
+        if (action.press)
+            steps << pointerStep(u"press"_s, point);
+        steps << QJsonArray { u"snapshot"_s, m_dir.filePath(u"webkit-pointer-%1.png"_s.arg(i)) };
+        if (action.press)
+            steps << pointerStep(u"release"_s, point);
+        steps << pointerStep(u"move"_s, QPoint(0, 0));
+    }
     QProcess process;
     process.start(xvfbRun,
-        { u"-a"_s, python, QStringLiteral(QUENDREL_WEBKIT_RUNNER), url,
-            m_dir.filePath(u"webkit.png"_s), QString::number(width), QString::number(height),
-            QString::number(webKitSettle), QString::fromUtf16(kindsScript) });
+        { u"-a"_s, python, QStringLiteral(QUENDREL_WEBKIT_RUNNER), url, QString::number(width),
+            QString::number(height), QString::number(webKitSettle),
+            QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact)) });
     if (!process.waitForFinished(120000))
         return u"the WebKit runner did not finish"_s;
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
@@ -511,6 +582,8 @@ QString tst_Engines::runWebKit(const QString &url, int width, int height)
     const QJsonDocument printed
         = QJsonDocument::fromJson("[" + process.readAllStandardOutput() + "]");
     m_webKitKinds = QJsonDocument::fromJson(printed.array().at(0).toString().toUtf8()).array();
+    for (qsizetype i = 0; i < m_pointerActions.size(); ++i)
+        m_webKitPointer << QImage(m_dir.filePath(u"webkit-pointer-%1.png"_s.arg(i)));
     return QString();
 }
 
@@ -531,6 +604,7 @@ void tst_Engines::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     addCases();
+    addPointerActions();
     QVERIFY(writeGrid(u"grid.html"_s));
     const int rows = int((m_cases.size() + columns - 1) / columns);
     const int width = columns * cellWidth;
@@ -637,16 +711,7 @@ bool showsThumbAndTrack(const QImage &image, const BarPlace &place, const Scroll
     return thumb >= 8 && track >= 40;
 }
 
-struct PointerProbe
-{
-    int along;
-    int across;
-    WebRgb colour;
-};
-
 } // namespace
-
-Q_DECLARE_METATYPE(QList<PointerProbe>)
 
 void tst_Engines::drawsTheDesign_data()
 {
@@ -791,55 +856,34 @@ void tst_Engines::chromium_reducedMotion_showsTheFirstColour()
                 .isEmpty());
 }
 
-void tst_Engines::chromium_pointer_data()
+void tst_Engines::pointer_data()
 {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<int>("along");
-    QTest::addColumn<bool>("press");
-    QTest::addColumn<QList<PointerProbe>>("probes");
-    // Held down, a button of the classic bar goes flat (a shadow ring) and its glyph moves
-    // one pixel down and right, leaving the face where its tip was.
-    const int red = indexOf(u"standard 3D: red (standards; classic, standard, page)"_s);
-    const ScrollbarPartColors colors = ScrollbarColours::standard3DColors(clRed);
-    QTest::newRow("standard 3D: the up button held")
-        << red << 8 << true
-        << QList<PointerProbe> { { 0, 5, colors.shadow }, { 5, 0, colors.shadow },
-               { 5, 15, colors.shadow }, { 15, 5, colors.shadow }, { 7, 8, colors.arrow },
-               { 6, 7, colors.face }, { 9, 4, colors.face } };
-    // The fixture's thumb: red at rest, lime under the pointer, blue held.
-    QTest::newRow("fixture: the thumb under the pointer")
-        << m_pointerFixture << 20 << false << QList<PointerProbe> { { 8, 8, 0x00FF00 } };
-    QTest::newRow("fixture: the thumb held")
-        << m_pointerFixture << 20 << true << QList<PointerProbe> { { 8, 8, 0x0000FF } };
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<int>("action");
+    for (const Engine engine : { Engine::Chromium, Engine::WebKit }) {
+        for (int i = 0; i < m_pointerActions.size(); ++i) {
+            QTest::addRow("%s: %s", engineName(engine), qPrintable(m_pointerActions[i].name))
+                << engine << i;
+        }
+    }
 }
 
-// The pointer moved by Chromium's DevTools protocol over a bar, and held down on it.
-void tst_Engines::chromium_pointer()
+// The pointer over a bar and held down on it: moved by Chromium's DevTools protocol, and by
+// pointer events given to WebKit's view.
+void tst_Engines::pointer()
 {
-    QFETCH(int, index);
-    QFETCH(int, along);
-    QFETCH(bool, press);
-    QFETCH(QList<PointerProbe>, probes);
-    QVERIFY(index >= 0);
-    const BarPlace place = placeOf(Engine::Chromium, index);
-    // At rest the fixture's thumb is red, the button raised.
-    QVERIFY(at(m_stillChromium, place.at(along, 8)) != probes.first().colour
-        || index != m_pointerFixture);
-    const QPoint point = place.at(along, 8);
-    QVERIFY2(
-        m_devTools.mouse(u"mouseMoved"_s, point.x(), point.y()), qPrintable(m_devTools.error()));
-    if (press) {
-        QVERIFY2(m_devTools.mouse(u"mousePressed"_s, point.x(), point.y()),
-            qPrintable(m_devTools.error()));
-    }
-    const QImage image = m_devTools.screenshot(place.rect);
-    if (press)
-        m_devTools.mouse(u"mouseReleased"_s, point.x(), point.y());
-    m_devTools.mouse(u"mouseMoved"_s, 0, 0);
-    QVERIFY2(!image.isNull(), qPrintable(m_devTools.error()));
-    const BarPlace local { image.rect(), place.orientation };
-    for (const PointerProbe &probe : std::as_const(probes)) {
-        const WebRgb actual = at(image, local.at(probe.along, probe.across));
+    QFETCH(Engine, engine);
+    QFETCH(int, action);
+    const PointerAction &pointer = m_pointerActions[action];
+    const QImage &image
+        = (engine == Engine::Chromium ? m_chromiumPointer : m_webKitPointer).value(action);
+    QVERIFY(!image.isNull());
+    const BarPlace place = placeOf(engine, pointer.index);
+    for (const PointerAction::Probe &probe : pointer.probes) {
+        // Each probe shows something else at rest, so that it tells the pointer's effect.
+        const QPoint point = place.at(probe.along, probe.across);
+        QVERIFY(at(shot(engine), point) != probe.colour || pointer.index != m_pointerFixture);
+        const WebRgb actual = at(image, point);
         QVERIFY2(actual == probe.colour,
             qPrintable(u"(%1, %2) along and across: %3, expected %4"_s.arg(probe.along)
                            .arg(probe.across)
