@@ -5,6 +5,7 @@
 #include "DesignChecks.h"
 #include "FaderEffect.h"
 #include "ModernScrollbarCode.h"
+#include "ModernStyleSheet.h"
 #include "ScrollbarColours.h"
 #include "ScrollbarCssStyles.h"
 #include "StyleDocument.h"
@@ -34,9 +35,15 @@ QString faderField(const DesignInputs &inputs, FaderField field)
     return inputs.fader->fieldText(field);
 }
 
-QString noCode(const DesignInputs &)
+QString noCode(
+    const DesignInputs &, const ModernOptions &, const std::optional<ScrollbarPartColors> &)
 {
     return QString();
+}
+
+QList<ScrollbarPartColors> noDesigns(const DesignInputs &)
+{
+    return {};
 }
 
 QStringList noChecks(const DesignInputs &)
@@ -49,9 +56,15 @@ void standard3DGenerate(StyleDocument &document, const DesignInputs &inputs)
     ScrollbarCssStyles::standard3DGenerate(document, input(inputs, 0));
 }
 
-QString standard3DModern(const DesignInputs &inputs)
+QString standard3DModern(const DesignInputs &inputs, const ModernOptions &options,
+    const std::optional<ScrollbarPartColors> &dark)
 {
-    return ModernScrollbarCode::standard3D(color(inputs, 0));
+    return ModernScrollbarCode::standard3D(color(inputs, 0), options, dark);
+}
+
+QList<ScrollbarPartColors> standard3DDesigns(const DesignInputs &inputs)
+{
+    return { ScrollbarColours::standard3DColors(color(inputs, 0)) };
 }
 
 QStringList standard3DChecks(const DesignInputs &inputs)
@@ -65,10 +78,17 @@ void flatStyleGenerate(StyleDocument &document, const DesignInputs &inputs)
         document, { input(inputs, 0), input(inputs, 1), input(inputs, 2), input(inputs, 3) });
 }
 
-QString flatStyleModern(const DesignInputs &inputs)
+QString flatStyleModern(const DesignInputs &inputs, const ModernOptions &options,
+    const std::optional<ScrollbarPartColors> &dark)
 {
     return ModernScrollbarCode::flatStyle(
-        color(inputs, 0), color(inputs, 1), color(inputs, 2), color(inputs, 3));
+        color(inputs, 0), color(inputs, 1), color(inputs, 2), color(inputs, 3), options, dark);
+}
+
+QList<ScrollbarPartColors> flatStyleDesigns(const DesignInputs &inputs)
+{
+    return { ScrollbarColours::flatStyleColors(
+        color(inputs, 0), color(inputs, 1), color(inputs, 2), color(inputs, 3)) };
 }
 
 QStringList flatStyleChecks(const DesignInputs &inputs)
@@ -84,10 +104,17 @@ void advanced3DGenerate(StyleDocument &document, const DesignInputs &inputs)
             input(inputs, 5), input(inputs, 6) });
 }
 
-QString advanced3DModern(const DesignInputs &inputs)
+QString advanced3DModern(const DesignInputs &inputs, const ModernOptions &options,
+    const std::optional<ScrollbarPartColors> &dark)
 {
     return ModernScrollbarCode::advanced3D(color(inputs, 0), color(inputs, 1), color(inputs, 2),
-        color(inputs, 3), color(inputs, 4), color(inputs, 5), color(inputs, 6));
+        color(inputs, 3), color(inputs, 4), color(inputs, 5), color(inputs, 6), options, dark);
+}
+
+QList<ScrollbarPartColors> advanced3DDesigns(const DesignInputs &inputs)
+{
+    return { ScrollbarColours::advanced3DColors(color(inputs, 0), color(inputs, 1),
+        color(inputs, 2), color(inputs, 3), color(inputs, 4), color(inputs, 5), color(inputs, 6)) };
 }
 
 QStringList advanced3DChecks(const DesignInputs &inputs)
@@ -102,11 +129,20 @@ void faderGenerate(StyleDocument &document, const DesignInputs &inputs)
     FaderEffect::generate(document, *inputs.fader);
 }
 
-QString faderModern(const DesignInputs &inputs)
+QString faderModern(const DesignInputs &inputs, const ModernOptions &options,
+    const std::optional<ScrollbarPartColors> &)
 {
     return ModernScrollbarCode::fader(faderField(inputs, FaderField::Delay),
         faderField(inputs, FaderField::Start), faderField(inputs, FaderField::Range),
+        faderField(inputs, FaderField::Step), options);
+}
+
+QList<ScrollbarPartColors> faderDesigns(const DesignInputs &inputs)
+{
+    const auto settings = FaderSettings::read(faderField(inputs, FaderField::Delay),
+        faderField(inputs, FaderField::Start), faderField(inputs, FaderField::Range),
         faderField(inputs, FaderField::Step));
+    return settings ? ModernScrollbarCode::faderDesigns(*settings) : QList<ScrollbarPartColors>();
 }
 
 QStringList faderChecks(const DesignInputs &inputs)
@@ -126,10 +162,18 @@ void blinkerGenerate(StyleDocument &document, const DesignInputs &inputs)
     BlinkerEffect::generate(document, *inputs.blinker);
 }
 
-QString blinkerModern(const DesignInputs &inputs)
+QString blinkerModern(const DesignInputs &inputs, const ModernOptions &options,
+    const std::optional<ScrollbarPartColors> &)
 {
-    return ModernScrollbarCode::blinker(
+    return ModernScrollbarCode::blinker(inputs.blinker->countText(), inputs.blinker->intervalText(),
+        blinkerColors(inputs), options);
+}
+
+QList<ScrollbarPartColors> blinkerDesigns(const DesignInputs &inputs)
+{
+    const auto settings = BlinkerSettings::read(
         inputs.blinker->countText(), inputs.blinker->intervalText(), blinkerColors(inputs));
+    return settings ? ModernScrollbarCode::blinkerDesigns(*settings) : QList<ScrollbarPartColors>();
 }
 
 QStringList blinkerChecks(const DesignInputs &inputs)
@@ -157,17 +201,17 @@ using Writes = DesignMode::Writes;
 // current page runs it, as it does the Blinker.
 const std::array<DesignMode, DesignMode::count> modes { {
     { Generator::Standard3D, Writes::StyleSheet, true, false, standard3DGenerate, standard3DModern,
-        standard3DChecks, nullptr },
+        standard3DDesigns, true, standard3DChecks, nullptr },
     { Generator::FlatStyle, Writes::StyleSheet, true, false, flatStyleGenerate, flatStyleModern,
-        flatStyleChecks, nullptr },
+        flatStyleDesigns, true, flatStyleChecks, nullptr },
     { Generator::Advanced3D, Writes::StyleSheet, true, false, advanced3DGenerate, advanced3DModern,
-        advanced3DChecks, nullptr },
-    { Generator::Fader, Writes::Script, false, true, faderGenerate, faderModern, faderChecks,
-        FaderEffect::bodyTag },
-    { Generator::Blinker, Writes::Script, true, true, blinkerGenerate, blinkerModern, blinkerChecks,
-        BlinkerEffect::bodyTag },
+        advanced3DDesigns, true, advanced3DChecks, nullptr },
+    { Generator::Fader, Writes::Script, false, true, faderGenerate, faderModern, faderDesigns,
+        false, faderChecks, FaderEffect::bodyTag },
+    { Generator::Blinker, Writes::Script, true, true, blinkerGenerate, blinkerModern,
+        blinkerDesigns, false, blinkerChecks, BlinkerEffect::bodyTag },
     { Generator::PreviewColors, Writes::BodyColors, false, false, previewColorsGenerate, noCode,
-        noChecks, nullptr },
+        noDesigns, false, noChecks, nullptr },
 } };
 
 } // namespace

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Generator.h"
+#include "ModernOptions.h"
 
 #include <array>
+#include <optional>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -42,8 +45,16 @@ struct DesignMode
     bool runsWhenShown;
     bool runsWhenActivated;
     void (*generate)(StyleDocument &document, const DesignInputs &inputs);
-    // Empty where the classic generator writes no code either.
-    QString (*modernCode)(const DesignInputs &inputs);
+    // Empty where the classic generator writes no code either. `dark` is the design's set for
+    // dark colour schemes, for the modes that have one.
+    QString (*modernCode)(const DesignInputs &inputs, const ModernOptions &options,
+        const std::optional<ScrollbarPartColors> &dark);
+    // Every set of part colours the design shows: one for a static bar, the whole run of an
+    // effect; none where no code is written.
+    QList<ScrollbarPartColors> (*designs)(const DesignInputs &inputs);
+    // Its colours can have a second set for dark colour schemes (the static bars; an effect's
+    // script sets the colours itself).
+    bool hasDarkScheme;
     QStringList (*checks)(const DesignInputs &inputs);
     // The body tag the script mode writes; none for the other modes.
     QString (*bodyTag)();

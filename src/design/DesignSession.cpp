@@ -3,6 +3,7 @@
 #include "BlinkerEffect.h"
 #include "ColorInput.h"
 #include "FaderEffect.h"
+#include "FirefoxPair.h"
 #include "ScrollbarCssStyles.h"
 
 #include <algorithm>
@@ -123,7 +124,33 @@ QString DesignSession::modernCode() const
     if (!m_lastCodeGenerator || !m_attached)
         return QString();
     const DesignMode &mode = DesignMode::of(*m_lastCodeGenerator);
-    return mode.modernCode(inputsOf(mode));
+    const DesignInputs current = inputsOf(mode);
+    const std::vector<TColor> &kept = m_otherScheme.at(std::size_t(mode.generator));
+    if (!mode.hasDarkScheme || kept.empty())
+        return mode.modernCode(current, m_modernOptions, std::nullopt);
+    // The set the inputs do not hold, as inputs.
+    std::vector<ColorValueInput> values;
+    values.reserve(kept.size());
+    for (const TColor color : kept)
+        values.emplace_back(color);
+    std::vector<ColorInput *> others;
+    for (ColorValueInput &value : values)
+        others.push_back(&value);
+    const DesignInputs other { others, m_fader, m_blinker };
+    const bool editingDark = m_scheme == Scheme::Dark;
+    const DesignInputs &light = editingDark ? other : current;
+    const QList<ScrollbarPartColors> dark = mode.designs(editingDark ? current : other);
+    const bool darkWritten = m_modernOptions.darkScheme && !dark.isEmpty();
+    return mode.modernCode(light, m_modernOptions,
+        darkWritten ? std::optional<ScrollbarPartColors>(dark.first()) : std::nullopt);
+}
+
+QList<ScrollbarPartColors> DesignSession::lastDesigns() const
+{
+    if (!m_lastCodeGenerator || !m_attached)
+        return {};
+    const DesignMode &mode = DesignMode::of(*m_lastCodeGenerator);
+    return mode.designs(inputsOf(mode));
 }
 
 QStringList DesignSession::designWarnings() const
@@ -131,7 +158,95 @@ QStringList DesignSession::designWarnings() const
     if (!m_lastCodeGenerator || !m_attached)
         return {};
     const DesignMode &mode = DesignMode::of(*m_lastCodeGenerator);
-    return mode.checks(inputsOf(mode));
+    QStringList warnings = mode.checks(inputsOf(mode));
+    warnings << FirefoxPair::warnings(lastDesigns(), m_modernOptions.firefoxTrack);
+    return warnings;
+}
+
+bool DesignSession::setModernOptions(const ModernOptions &options)
+{
+    if (options.scope == ModernOptions::Scope::Selector
+        && !ModernOptions::selectorIsWritable(options.selector))
+        return false;
+    if (options == m_modernOptions)
+        return true;
+    m_modernOptions = options;
+    Q_EMIT modernCodeChanged();
+    return true;
+}
+
+std::optional<ModernOptions::FirefoxTrack> DesignSession::firefoxTrackOffer() const
+{
+    const QList<ScrollbarPartColors> designs = lastDesigns();
+    if (FirefoxPair::warnings(designs, m_modernOptions.firefoxTrack).isEmpty())
+        return std::nullopt;
+    return FirefoxPair::readableTrack(designs);
+}
+
+void DesignSession::acceptFirefoxTrackOffer()
+{
+    const std::optional<ModernOptions::FirefoxTrack> offer = firefoxTrackOffer();
+    if (!offer)
+        return;
+    ModernOptions options = m_modernOptions;
+    options.firefoxTrack = *offer;
+    setModernOptions(options);
+}
+
+void DesignSession::editScheme(Scheme scheme, const ColorWriter &write)
+{
+    if (scheme == m_scheme || !m_attached)
+        return;
+    for (const DesignMode &mode : DesignMode::all()) {
+        if (!mode.hasDarkScheme)
+            continue;
+        const std::vector<ColorInput *> &inputs = colorsOf(mode.generator);
+        std::vector<TColor> &kept = m_otherScheme.at(std::size_t(mode.generator));
+        std::vector<TColor> held;
+        for (const ColorInput *input : inputs)
+            held.push_back(input->colorValue());
+        if (kept.size() == inputs.size()) {
+            for (std::size_t i = 0; i < inputs.size(); ++i)
+                write(*inputs[i], kept[i]);
+        }
+        kept = std::move(held);
+    }
+    m_scheme = scheme;
+    if (m_lastCodeGenerator && DesignMode::of(*m_lastCodeGenerator).hasDarkScheme)
+        run(*m_lastCodeGenerator);
+    Q_EMIT modernCodeChanged();
+}
+
+ModernScrollbarCode::Files DesignSession::modernFiles() const
+{
+    return ModernScrollbarCode::files(modernCode());
+}
+
+QString DesignSession::modernPreviewSummary() const
+{
+    using Options = ModernOptions;
+    const Options &options = m_modernOptions;
+    QString scope;
+    switch (options.scope) {
+    case Options::Scope::EveryScroller:
+        scope = u"the page and every scrolling element"_s;
+        break;
+    case Options::Scope::PageOnly:
+        scope = u"the page only"_s;
+        break;
+    case Options::Scope::Selector:
+        scope = options.selector.trimmed();
+        break;
+    }
+    const QString look = options.look == Options::Look::Classic3D ? u"Classic 3D"_s : u"Flat"_s;
+    QString summary = u"As Chromium shows the modern code: %1, %2 px, on %3"_s.arg(
+        look, QString::number(options.barPixels()), scope);
+    if (options.darkScheme)
+        summary += m_scheme == Scheme::Dark ? u"; editing the dark design"_s
+                                            : u"; with a dark design"_s;
+    summary
+        += u". Firefox: thumb and %1 only."_s.arg(Options::firefoxTrackName(options.firefoxTrack));
+    return summary;
 }
 
 QByteArray DesignSession::modernDocument()
@@ -143,6 +258,19 @@ QByteArray DesignSession::modernDocument()
         const QString scriptTag = mode.bodyTag();
         if (body.startsWith(scriptTag))
             body = u"<body>"_s + body.mid(scriptTag.size());
+    }
+    // An element that scrolls of its own, first in the page, so that the scope can be seen.
+    const qsizetype bodyOpen = body.indexOf(u'>');
+    if (body.startsWith(u"<body"_s) && bodyOpen > 0) {
+        QString lines;
+        for (int line = 1; line <= 12; ++line) {
+            lines += u"Line %1 of an element that scrolls of its own, wider than its box so that "
+                     u"it scrolls both ways.\r\n"_s.arg(line);
+        }
+        body.insert(bodyOpen + 1,
+            u"\r\n<pre class=\"inner-scroller\" style=\"height:6em;width:80%;overflow:auto;"
+            u"border:1px solid\">"_s
+                + lines + u"</pre>\r\n"_s);
     }
     return (u"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Preview</title>\r\n"_s + modernCode()
         + u"</head>\r\n"_s + body + u"</body>\r\n</html>\r\n"_s)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ColorInput.h"
 #include "DesignMode.h"
+#include "ModernOptions.h"
+#include "ModernScrollbarCode.h"
 #include "StyleDocument.h"
 #include "TColor.h"
 
@@ -66,8 +69,36 @@ public:
     // The code for today's browsers of the design whose classic code is in head; empty where
     // the classic generator writes none.
     QString modernCode() const;
-    // The contrast and motion warnings of that design, as the designer shows them.
+    // The contrast and motion warnings of that design, as the designer shows them, and the
+    // check of the pair Firefox shows.
     QStringList designWarnings() const;
+
+    // How the modern code draws the design; a new value rewrites nothing in head, it changes
+    // what modernCode() and modernDocument() give. A selector scope must have passed a
+    // browser's parser first (the window asks the preview's engine): a selector that
+    // ModernOptions::selectorIsWritable() refuses leaves the options as they were.
+    const ModernOptions &modernOptions() const { return m_modernOptions; }
+    bool setModernOptions(const ModernOptions &options);
+
+    // Where the Firefox pair is below 3:1 (in any colour an effect shows): the design's own
+    // darker or lighter part colour that reaches it, for one click; none when the pair is
+    // readable or no part colour helps.
+    std::optional<ModernOptions::FirefoxTrack> firefoxTrackOffer() const;
+    void acceptFirefoxTrackOffer();
+
+    // Which of the design's two sets the inputs hold: the light one, or the one for dark colour
+    // schemes (in the modes that have one). Switching keeps the other set here and writes the
+    // chosen one into the inputs through `write` (the window's lists); the first switch to the
+    // dark set starts it as a copy of the light one.
+    enum class Scheme { Light, Dark };
+    using ColorWriter = std::function<void(ColorInput &, TColor)>;
+    void editScheme(Scheme scheme, const ColorWriter &write);
+    Scheme editedScheme() const { return m_scheme; }
+
+    // The modern code as files for a site: its style sheet and its effect's script.
+    ModernScrollbarCode::Files modernFiles() const;
+    // One line that says what the modern preview shows.
+    QString modernPreviewSummary() const;
     // The page the modern preview and "Open in browser" show: the modern code in a
     // standards-mode page around the preview's body, without the script's body tag (the modern
     // scripts start themselves).
@@ -79,7 +110,12 @@ public:
     using Draft = std::function<QString(TColor)>;
     Draft liveDraft(const ColorInput &input);
 
+Q_SIGNALS:
+    // The modern options or the edited scheme changed: the modern code is different now.
+    void modernCodeChanged();
+
 private:
+    QList<ScrollbarPartColors> lastDesigns() const;
     DesignInputs inputsOf(const DesignMode &mode) const;
     const std::vector<ColorInput *> &colorsOf(Generator generator) const;
 
@@ -92,4 +128,8 @@ private:
     // What ran last, and which mode wrote the code in head last.
     std::optional<Generator> m_lastGenerator;
     std::optional<Generator> m_lastCodeGenerator;
+    ModernOptions m_modernOptions;
+    Scheme m_scheme = Scheme::Light;
+    // The set the inputs do not hold now, by generator (empty until the first switch).
+    std::array<std::vector<TColor>, DesignMode::count> m_otherScheme;
 };

@@ -1,47 +1,101 @@
 #include "ModernScrollbarCode.h"
 
-#include "EffectSettings.h"
 #include "ModernEffectScripts.h"
 #include "ModernStyleSheet.h"
 
-namespace ModernScrollbarCode {
+using namespace Qt::StringLiterals;
 
-QString standard3D(TColor overall)
+namespace {
+
+// The text between an element's tags in head code, with the line ends of a file.
+QString elementText(const QString &code, const QString &tag)
 {
-    return ModernStyleSheet::of(ScrollbarColours::standard3DColors(overall));
+    const QString open = u"<%1>\r\n"_s.arg(tag);
+    const QString close = u"</%1>\r\n"_s.arg(tag);
+    const qsizetype from = code.indexOf(open);
+    const qsizetype to = code.indexOf(close, from);
+    if (from < 0 || to < 0)
+        return QString();
+    QString text = code.mid(from + open.size(), to - from - open.size());
+    text.replace(u"\r\n"_s, u"\n"_s);
+    return text;
 }
 
-QString flatStyle(TColor color, TColor trackbar, TColor border, TColor arrow)
+} // namespace
+
+namespace ModernScrollbarCode {
+
+QString standard3D(
+    TColor overall, const ModernOptions &options, const std::optional<ScrollbarPartColors> &dark)
 {
-    return ModernStyleSheet::of(ScrollbarColours::flatStyleColors(color, trackbar, border, arrow));
+    return ModernStyleSheet::of(ScrollbarColours::standard3DColors(overall), options, dark);
+}
+
+QString flatStyle(TColor color, TColor trackbar, TColor border, TColor arrow,
+    const ModernOptions &options, const std::optional<ScrollbarPartColors> &dark)
+{
+    return ModernStyleSheet::of(
+        ScrollbarColours::flatStyleColors(color, trackbar, border, arrow), options, dark);
 }
 
 QString advanced3D(TColor face, TColor trackbar, TColor light3d, TColor arrow, TColor highlight,
-    TColor shadow, TColor darkShadow)
+    TColor shadow, TColor darkShadow, const ModernOptions &options,
+    const std::optional<ScrollbarPartColors> &dark)
 {
     return ModernStyleSheet::of(ScrollbarColours::advanced3DColors(
-        face, trackbar, light3d, arrow, highlight, shadow, darkShadow));
+                                    face, trackbar, light3d, arrow, highlight, shadow, darkShadow),
+        options, dark);
 }
 
-QString fader(const QString &delay, const QString &start, const QString &range, const QString &step)
+QString fader(const QString &delay, const QString &start, const QString &range, const QString &step,
+    const ModernOptions &options)
 {
     const std::optional<FaderSettings> settings = FaderSettings::read(delay, start, range, step);
     if (!settings)
         return QString();
     const WebRgb first = WebRgb(settings->start % 0x1000000);
-    return ModernStyleSheet::of(ScrollbarColours::derivedColors(first))
-        + ModernEffectScripts::fader(*settings);
+    const QString sheet = ModernStyleSheet::of(ScrollbarColours::derivedColors(first), options);
+    return sheet.isEmpty() ? QString() : sheet + ModernEffectScripts::fader(*settings);
 }
 
-QString blinker(
-    const QString &countText, const QString &intervalText, const std::array<TColor, 12> &colors)
+QString blinker(const QString &countText, const QString &intervalText,
+    const std::array<TColor, 12> &colors, const ModernOptions &options)
 {
     const std::optional<BlinkerSettings> settings
         = BlinkerSettings::read(countText, intervalText, colors);
     if (!settings)
         return QString();
-    return ModernStyleSheet::of(ScrollbarColours::derivedColors(settings->colors.first()))
-        + ModernEffectScripts::blinker(*settings);
+    const QString sheet
+        = ModernStyleSheet::of(ScrollbarColours::derivedColors(settings->colors.first()), options);
+    return sheet.isEmpty() ? QString() : sheet + ModernEffectScripts::blinker(*settings);
+}
+
+QList<ScrollbarPartColors> faderDesigns(const FaderSettings &settings)
+{
+    constexpr qint64 wholeRange = 65536;
+    // The values the script steps through: start, start + step, ... up to start + range.
+    const qint64 steps = settings.step > 0 ? settings.range / settings.step + 1 : 1;
+    const qint64 stride = steps > wholeRange ? steps / wholeRange : 1;
+    QList<ScrollbarPartColors> designs;
+    for (qint64 k = 0; k < steps; k += stride) {
+        const qint64 value = settings.start + k * settings.step;
+        const qint64 colour = ((value % 0x1000000) + 0x1000000) % 0x1000000;
+        designs << ScrollbarColours::derivedColors(WebRgb(colour));
+    }
+    return designs;
+}
+
+QList<ScrollbarPartColors> blinkerDesigns(const BlinkerSettings &settings)
+{
+    QList<ScrollbarPartColors> designs;
+    for (const WebRgb colour : settings.colors)
+        designs << ScrollbarColours::derivedColors(colour);
+    return designs;
+}
+
+Files files(const QString &headCode)
+{
+    return { elementText(headCode, u"style"_s), elementText(headCode, u"script"_s) };
 }
 
 } // namespace ModernScrollbarCode

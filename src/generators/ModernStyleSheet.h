@@ -1,15 +1,29 @@
 #pragma once
 
+#include "ModernOptions.h"
 #include "ScrollbarColours.h"
 
+#include <optional>
 #include <QString>
 
-// The style element that draws the classic 3D bar in today's browsers: ::-webkit-scrollbar
-// rules for Chromium-based browsers and Safari, drawn from the bar's geometry (BarGeometry),
-// and scrollbar-color for Firefox. The colours reach the rules through custom properties on the
-// root element, so that a script can change them without rewriting a rule.
+// The style sheet that draws a design's bar in today's browsers: ::-webkit-scrollbar rules for
+// Chromium-based browsers and Safari, the classic 3D bar drawn from the bar's geometry
+// (BarGeometry) or the flat one, and scrollbar-color for Firefox, on the elements the options
+// choose. The colours reach the rules through custom properties on the root element, so that a
+// script can change them without rewriting a rule:
+//   --scrollbar-face, -3dlight, -highlight, -shadow, -darkshadow, -arrow and -track (the track
+//   tone: the track where a plain colour stands for it, and Firefox's track by default);
+//   --scrollbar-hover and --scrollbar-active when the options set the thumb's colours under the
+//   pointer and held down.
+// Each rule is written once; the layers the classic bar repeats are named once on the root
+// element (--sb*), from the part properties.
 namespace ModernStyleSheet {
 
-QString of(const ScrollbarPartColors &colors);
+// The sheet's text, for a .css file; empty where the options' selector cannot be written.
+QString css(const ScrollbarPartColors &colors, const ModernOptions &options = {},
+    const std::optional<ScrollbarPartColors> &dark = {});
+// The same in a style element, for a page's head.
+QString of(const ScrollbarPartColors &colors, const ModernOptions &options = {},
+    const std::optional<ScrollbarPartColors> &dark = {});
 
 } // namespace ModernStyleSheet

@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
@@ -462,36 +463,129 @@ void tst_PreviewView::derivedColors_matchTheSharedTable()
         QCOMPARE(actual[i], expected[i]);
 }
 
+namespace {
+
+// Splits at the commas (or another separator) outside parentheses.
+QStringList topLevelSplit(const QString &text, QChar separator)
+{
+    QStringList parts;
+    int depth = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'(')
+            ++depth;
+        else if (text[i] == u')')
+            --depth;
+        else if (text[i] == separator && depth == 0) {
+            parts << text.mid(from, i - from);
+            from = i + 1;
+        }
+    }
+    parts << text.mid(from);
+    return parts;
+}
+
+// One background layer as (colour, position, size), whichever way it is written: a solid
+// gradient of a part's custom property, placed with keywords or numbers.
+QString canonicalLayer(QString layer)
+{
+    static const QRegularExpression solid(
+        u"(?:linear|conic)-gradient\\((var\\(--[a-z0-9-]+\\))(?:,\\s*var\\([^)]*\\)|[^)]*)\\)"_s);
+    const QRegularExpressionMatch colour = solid.match(layer);
+    if (!colour.hasMatch())
+        return layer.simplified();
+    layer.remove(colour.capturedStart(), colour.capturedLength());
+    layer.remove(u"no-repeat"_s);
+    const qsizetype slash = layer.indexOf(u'/');
+    QString at = layer.left(slash).simplified();
+    const QString size = layer.mid(slash + 1).simplified();
+    static const QList<std::pair<QString, QString>> positions {
+        { u"left top"_s, u"0 0"_s },
+        { u"right top"_s, u"100% 0"_s },
+        { u"left bottom"_s, u"0 100%"_s },
+    };
+    for (const auto &[keywords, numbers] : positions) {
+        if (at == keywords)
+            at = numbers;
+    }
+    at.replace(QRegularExpression(u"^left (\\S+) top (\\S+)$"_s), u"\\1 \\2"_s);
+    at.replace(QRegularExpression(u"\\b0px\\b"_s), u"0"_s);
+    return colour.captured(1) + u" @ "_s + at + u" / "_s + size;
+}
+
+// The declarations of every ::-webkit-scrollbar rule by the part and state it styles, the
+// layers of each background one by one, the custom properties that stand for layers put in.
+QMap<QString, QString> barDeclarations(const QString &css)
+{
+    QMap<QString, QString> macros;
+    QMap<QString, QString> declarations;
+    for (QString rule : css.split(u'}', Qt::SkipEmptyParts)) {
+        const qsizetype open = rule.indexOf(u'{');
+        if (open < 0)
+            continue;
+        const QString selectors = rule.left(open).trimmed();
+        for (const QString &declaration : rule.mid(open + 1).split(u';', Qt::SkipEmptyParts)) {
+            const qsizetype colon = declaration.indexOf(u':');
+            const QString name = declaration.left(colon).trimmed();
+            QString value = declaration.mid(colon + 1).trimmed();
+            // Layers named once: expanded where they are used.
+            for (int round = 0; round < 4; ++round) {
+                for (auto it = macros.cbegin(); it != macros.cend(); ++it)
+                    value.replace(u"var(%1)"_s.arg(it.key()), it.value());
+            }
+            if (name.startsWith(u"--sb"_s)) {
+                macros.insert(name, value);
+                continue;
+            }
+            if (!selectors.contains(u"::-webkit-scrollbar"_s))
+                continue;
+            if (name == u"background") {
+                QStringList layers;
+                for (const QString &layer : topLevelSplit(value, u','))
+                    layers << canonicalLayer(layer);
+                value = layers.join(u" | "_s);
+            }
+            for (QString selector : topLevelSplit(selectors, u',')) {
+                // The part and its state alone: without the subject, and with the doubled
+                // buttons hidden a shown button is known by its end of the bar.
+                selector = selector.mid(selector.indexOf(u"::"_s)).trimmed();
+                QStringList states = selector.split(u':', Qt::SkipEmptyParts);
+                const bool hidden = name == u"display";
+                for (const QString &gone : hidden ? QStringList { u"vertical"_s, u"horizontal"_s }
+                                                  : QStringList { u"decrement"_s, u"increment"_s })
+                    states.removeAll(gone);
+                declarations.insert(states.join(u':') + u' ' + name, value);
+            }
+        }
+    }
+    return declarations;
+}
+
+} // namespace
+
 // The preview's layer and the modern export write the bar's rules each in its own way (its own
-// custom properties, compact or indented, declarations in their own order) from the one
-// geometry table: apart from that, every rule is the same.
+// custom properties, the export's layers named once and its rules merged, declarations in their
+// own order) from the one geometry table: apart from that, every declaration of the layer's bar
+// is the export's.
 void tst_PreviewView::barRules_layerAndExportDrawOneBar()
 {
     QVERIFY(loadPreview());
-    const QString layerRules = evaluateInLayer(u"layer.barRules(['html', 'body'])"_s).toString();
-    const QString exported = ModernScrollbarCode::standard3D(clTeal);
-    const qsizetype from = exported.indexOf(u"html::-webkit-scrollbar,"_s);
-    const qsizetype to = exported.indexOf(u"/* Thumb and track colours in Firefox. */"_s);
-    QVERIFY(from > 0 && to > from);
+    QString layerRules = evaluateInLayer(u"layer.barRules(['html', 'body'])"_s).toString();
+    ModernOptions pageOnly;
+    pageOnly.scope = ModernOptions::Scope::PageOnly;
+    const QString exported = ModernScrollbarCode::standard3D(clTeal, pageOnly);
     // The layer's checker cells are the face and highlight properties of the export.
-    const auto normalised = [](QString text) {
-        text.replace(u"--quendrel-bar-track-odd"_s, u"--scrollbar-face"_s);
-        text.replace(u"--quendrel-bar-track-even"_s, u"--scrollbar-highlight"_s);
-        text.replace(u"--quendrel-bar-"_s, u"--scrollbar-"_s);
-        text.remove(QRegularExpression(u"\\s"_s));
-        QStringList rules;
-        for (const QString &rule : text.split(u'}', Qt::SkipEmptyParts)) {
-            const qsizetype open = rule.indexOf(u'{');
-            QStringList declarations = rule.mid(open + 1).split(u';', Qt::SkipEmptyParts);
-            declarations.sort();
-            rules << rule.left(open) + u"{"_s + declarations.join(u';');
-        }
-        return rules;
-    };
-    const QStringList ours = normalised(layerRules);
-    const QStringList theirs = normalised(exported.mid(from, to - from));
+    layerRules.replace(u"--quendrel-bar-track-odd"_s, u"--scrollbar-face"_s);
+    layerRules.replace(u"--quendrel-bar-track-even"_s, u"--scrollbar-highlight"_s);
+    layerRules.replace(u"--quendrel-bar-"_s, u"--scrollbar-"_s);
+    const QMap<QString, QString> ours = barDeclarations(layerRules);
+    const QMap<QString, QString> theirs
+        = barDeclarations(exported.left(exported.indexOf(u"@supports"_s)));
     QVERIFY2(ours.size() > 10, qPrintable(layerRules));
-    QCOMPARE(ours, theirs);
+    for (auto it = ours.cbegin(); it != ours.cend(); ++it) {
+        QVERIFY2(theirs.contains(it.key()), qPrintable(it.key()));
+        QCOMPARE(theirs.value(it.key()), it.value());
+    }
 }
 
 // The modern export in this engine without the layer draws the same bar, pixel for pixel, as

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -77,6 +78,12 @@ private Q_SLOTS:
     void liveDraft_showsAColourWithoutCommitting();
     void faderStartAndBlinkerCount_makeTheirModeCurrent();
     void detachedInputs_runNothing();
+    void modernOptions_changeTheModernCodeOnly();
+    void modernOptions_refuseASelectorThatCannotBeWritten();
+    void firefoxTrackOffer_oneClickMakesThePairReadable_data();
+    void firefoxTrackOffer_oneClickMakesThePairReadable();
+    void editScheme_keepsTheOtherSetForTheDarkRules();
+    void modernFiles_andSummary();
 
 private:
     // Sets the mode's colour inputs, in the order its generator takes them.
@@ -155,29 +162,30 @@ void TestDesignSession::run_writesWhatEachModeGenerates_data()
     QTest::addColumn<QStringList>("warningStarts");
 
     const QString endless = u"The effect runs as long as the page is open"_s;
+    const QString firefox = u"Firefox shows only thumb and track"_s;
     QTest::newRow("Standard 3D: gray, its checker track too close to the face")
         << Generator::Standard3D << QList<TColor> { clGray }
-        << u"              scrollbar-base-color:808080;"_s << u"--scrollbar-face: #808080;"_s
-        << QStringList { u"Thumb against track: contrast"_s };
+        << u"              scrollbar-base-color:808080;"_s << u"--scrollbar-face:#808080;"_s
+        << QStringList { u"Thumb against track: contrast"_s, firefox };
     QTest::newRow("Flat Style: red on a silver track, black arrows")
         << Generator::FlatStyle << flatColors << u"              scrollbar-arrow-color:000000;"_s
-        << u"--scrollbar-track: #C0C0C0;"_s
-        << QStringList { u"Thumb against track: contrast 2.1:1"_s };
+        << u"--scrollbar-track:#C0C0C0"_s
+        << QStringList { u"Thumb against track: contrast 2.1:1"_s, firefox };
     QTest::newRow("Advanced 3D: seven colours, white arrows on a silver face")
         << Generator::Advanced3D << advancedColors
         << u"              scrollbar-darkshadow-color:800000;"_s
-        << u"--scrollbar-darkshadow: #800000;"_s
+        << u"--scrollbar-darkshadow:#800000;"_s
         << QStringList { u"Thumb against track: contrast 2.1:1"_s,
-               u"Arrows against button face: contrast 1.8:1"_s };
+               u"Arrows against button face: contrast 1.8:1"_s, firefox };
     QTest::newRow("Fader: Default Blue, slow enough, but endless")
         << Generator::Fader << QList<TColor> {}
         << u" <script language=\"JavaScript\">var sleeping = 13;var starting=2000050;var peep=70;"_s
         << u"    const start = 2000050, range = 70, step = 1, delay = 13;"_s
-        << QStringList { endless };
+        << QStringList { endless, firefox };
     QTest::newRow("Blinker: black and white every 100 ms")
         << Generator::Blinker << QList<TColor> {} << u"timer=setTimeout('blinker()', 100);"_s
         << u"    const count = 2, interval = 334;"_s
-        << QStringList { u"Colours 1 and 2 flash: every 100 ms"_s, endless };
+        << QStringList { u"Colours 1 and 2 flash: every 100 ms"_s, endless, firefox };
 }
 
 void TestDesignSession::run_writesWhatEachModeGenerates()
@@ -336,14 +344,18 @@ void TestDesignSession::modernDocument_replacesOnlyTheScriptsBodyTag()
     QVERIFY(!content.isEmpty());
     QCOMPARE(body(), classicBodyTag + content);
 
-    const QString page = QString::fromUtf8(m_session->modernDocument());
+    QString page = QString::fromUtf8(m_session->modernDocument());
+    // First in the page, an element that scrolls of its own, to show the scope on.
+    const QString inner = u"\r\n<pre class=\"inner-scroller\""_s;
+    QCOMPARE(page.indexOf(inner), page.indexOf(modernBodyTag) + modernBodyTag.size());
+    page.remove(page.indexOf(inner), page.indexOf(u"</pre>\r\n"_s) + 8 - page.indexOf(inner));
     QCOMPARE(page,
         u"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Preview</title>\r\n"_s
             + m_session->modernCode() + u"</head>\r\n"_s + modernBodyTag + content
             + u"</body>\r\n</html>\r\n"_s);
     if (modernBodyTag != classicBodyTag)
         QVERIFY(!page.contains(classicBodyTag));
-    QVERIFY(page.contains(u"--scrollbar-face: #"_s));
+    QVERIFY(page.contains(u"--scrollbar-face:#"_s));
 }
 
 void TestDesignSession::liveDraft_showsAColourWithoutCommitting_data()
@@ -421,6 +433,124 @@ void TestDesignSession::detachedInputs_runNothing()
     QCOMPARE(head(), before);
     QVERIFY(m_session->modernCode().isEmpty());
     QVERIFY(m_session->designWarnings().isEmpty());
+}
+
+void TestDesignSession::modernOptions_changeTheModernCodeOnly()
+{
+    setColors(Generator::Standard3D, { clGray });
+    m_session->run(Generator::Standard3D);
+    const QString classic = head();
+    QCOMPARE(m_session->modernCode(), ModernScrollbarCode::standard3D(clGray));
+    QSignalSpy changed(m_session.get(), &DesignSession::modernCodeChanged);
+    ModernOptions options;
+    options.look = ModernOptions::Look::Flat;
+    options.width = ModernOptions::Width::Thin;
+    QVERIFY(m_session->setModernOptions(options));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(m_session->modernCode(), ModernScrollbarCode::standard3D(clGray, options));
+    // The same value again changes nothing; the classic code never changes with the options.
+    QVERIFY(m_session->setModernOptions(options));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(head(), classic);
+}
+
+void TestDesignSession::modernOptions_refuseASelectorThatCannotBeWritten()
+{
+    m_session->run(Generator::Standard3D);
+    ModernOptions options;
+    options.scope = ModernOptions::Scope::Selector;
+    options.selector = u"pre{} div"_s;
+    QVERIFY(!m_session->setModernOptions(options));
+    QCOMPARE(m_session->modernOptions(), ModernOptions());
+    QVERIFY(m_session->modernCode().contains(u"\r\n::-webkit-scrollbar-thumb,"_s));
+    options.selector = u".sidebar, pre"_s;
+    QVERIFY(m_session->setModernOptions(options));
+    QVERIFY(m_session->modernCode().contains(u":is(.sidebar, pre)::-webkit-scrollbar-thumb,"_s));
+}
+
+void TestDesignSession::firefoxTrackOffer_oneClickMakesThePairReadable_data()
+{
+    QTest::addColumn<Generator>("generator");
+    QTest::newRow("Standard 3D gray") << Generator::Standard3D;
+    QTest::newRow("Fader Default Blue, over its whole range") << Generator::Fader;
+}
+
+void TestDesignSession::firefoxTrackOffer_oneClickMakesThePairReadable()
+{
+    QFETCH(Generator, generator);
+    setColors(Generator::Standard3D, { clGray });
+    setScriptFields();
+    m_session->run(generator);
+    const auto firefoxWarnings = [this] {
+        const QStringList warnings = m_session->designWarnings();
+        return std::count_if(warnings.begin(), warnings.end(),
+            [](const QString &warning) { return warning.startsWith(u"Firefox"_s); });
+    };
+    QCOMPARE(firefoxWarnings(), 1);
+    const std::optional<ModernOptions::FirefoxTrack> offer = m_session->firefoxTrackOffer();
+    QVERIFY(offer.has_value());
+    m_session->acceptFirefoxTrackOffer();
+    QCOMPARE(m_session->modernOptions().firefoxTrack, *offer);
+    QCOMPARE(firefoxWarnings(), 0);
+    QVERIFY(!m_session->firefoxTrackOffer());
+    // Kept in the code: Firefox pairs the thumb with that part colour.
+    QVERIFY(m_session->modernCode().contains(u"scrollbar-color:var(--scrollbar-face) var(%1)"_s.arg(
+        ModernOptions::firefoxTrackProperty(*offer))));
+}
+
+void TestDesignSession::editScheme_keepsTheOtherSetForTheDarkRules()
+{
+    const auto write = [](ColorInput &input, TColor color) {
+        static_cast<ColorValueInput &>(input).setColorValue(color);
+    };
+    setColors(Generator::Standard3D, { clGray });
+    m_session->run(Generator::Standard3D);
+    ModernOptions options;
+    options.darkScheme = true;
+    QVERIFY(m_session->setModernOptions(options));
+    // No dark set yet: no dark rules.
+    QVERIFY(!m_session->modernCode().contains(u"@media"_s));
+
+    m_session->editScheme(DesignSession::Scheme::Dark, write);
+    QCOMPARE(m_session->editedScheme(), DesignSession::Scheme::Dark);
+    // The dark set starts as the light one; now it is edited like any design.
+    setColors(Generator::Standard3D, { clNavy });
+    m_session->run(Generator::Standard3D);
+    QVERIFY(head().contains(u"scrollbar-base-color:000080;"_s));
+    const QString code = m_session->modernCode();
+    QCOMPARE(code,
+        ModernScrollbarCode::standard3D(
+            clGray, options, ScrollbarColours::standard3DColors(clNavy)));
+
+    m_session->editScheme(DesignSession::Scheme::Light, write);
+    QCOMPARE(m_byMode.at(0).front()->colorValue(), clGray);
+    QVERIFY(head().contains(u"scrollbar-base-color:808080;"_s));
+    QCOMPARE(m_session->modernCode(), code);
+    // Without the option, the dark set is kept but not written.
+    options.darkScheme = false;
+    QVERIFY(m_session->setModernOptions(options));
+    QCOMPARE(m_session->modernCode(), ModernScrollbarCode::standard3D(clGray, options));
+}
+
+void TestDesignSession::modernFiles_andSummary()
+{
+    setScriptFields();
+    m_session->run(Generator::Fader);
+    const ModernScrollbarCode::Files files = m_session->modernFiles();
+    QVERIFY(files.css.startsWith(u":root{"_s));
+    QVERIFY(files.script.contains(u"const start = 2000050"_s));
+    QCOMPARE(m_session->modernPreviewSummary(),
+        u"As Chromium shows the modern code: Classic 3D, 16 px, on the page and every scrolling "
+        u"element. Firefox: thumb and track colour only."_s);
+    ModernOptions options;
+    options.look = ModernOptions::Look::Flat;
+    options.width = ModernOptions::Width::Pixels;
+    options.scope = ModernOptions::Scope::Selector;
+    options.selector = u" pre "_s;
+    QVERIFY(m_session->setModernOptions(options));
+    QCOMPARE(m_session->modernPreviewSummary(),
+        u"As Chromium shows the modern code: Flat, 10 px, on pre. Firefox: thumb and track "
+        u"colour only."_s);
 }
 
 QTEST_GUILESS_MAIN(TestDesignSession)

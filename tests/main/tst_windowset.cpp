@@ -90,7 +90,7 @@ void TestWindowSet::viewCode_showsViewerModallyWithCurrentCode()
     QVERIFY(!paneText.contains(u"<head>"_s));
     // Beside it, the designer's modern code for the same design.
     QCOMPARE(modernText, m_windows->designer().session().modernCode());
-    QVERIFY(modernText.contains(u"--scrollbar-face: #808080;"_s));
+    QVERIFY(modernText.contains(u"--scrollbar-face:#808080;"_s));
 }
 
 void TestWindowSet::viewer_opensEditorOverItself()

@@ -40,7 +40,7 @@ WebRgb rgbText(const QJsonValue &value)
 // The value of one custom property in the :root rule of a style sheet, or -1.
 qint64 rootValue(const QString &code, const QString &part)
 {
-    const QRegularExpression pattern(u"--scrollbar-"_s + part + u": #([0-9A-F]{6});"_s);
+    const QRegularExpression pattern(u"--scrollbar-"_s + part + u":\\s*#([0-9A-F]{6})[;}]"_s);
     const QRegularExpressionMatch match = pattern.match(code);
     return match.hasMatch() ? qint64(match.captured(1).toUInt(nullptr, 16)) : -1;
 }
@@ -162,16 +162,17 @@ void tst_ModernCode::cssModes_writeThePartColours()
 
 void tst_ModernCode::cssModes_separateTheEngines()
 {
-    const QString code = ModernScrollbarCode::standard3D(clGray);
+    ModernOptions pageOnly;
+    pageOnly.scope = ModernOptions::Scope::PageOnly;
+    const QString code = ModernScrollbarCode::standard3D(clGray, pageOnly);
     // The page's own bar in standards and quirks mode, through html and body.
-    QVERIFY(code.contains(u"html::-webkit-scrollbar-thumb"_s));
-    QVERIFY(code.contains(u"body::-webkit-scrollbar-thumb"_s));
-    QVERIFY(code.contains(u"html::-webkit-scrollbar-button:vertical:start:decrement"_s));
+    QVERIFY(code.contains(u":is(html,body)::-webkit-scrollbar-thumb"_s));
+    QVERIFY(code.contains(u":is(html,body)::-webkit-scrollbar-button:vertical:start{"_s));
     // scrollbar-color only where the thumb pseudo-element is unknown (Firefox); in Chromium it
     // would switch the rules above off.
     const qsizetype guard = code.indexOf(u"@supports not selector(::-webkit-scrollbar-thumb)"_s);
     QVERIFY(guard > 0);
-    QCOMPARE(code.count(u"scrollbar-color:"_s), 1);
+    QCOMPARE(code.count(u"scrollbar-color:var"_s), 1);
     QVERIFY(code.indexOf(u"scrollbar-color:"_s) > guard);
     QVERIFY(code.startsWith(u"<style>\r\n"_s));
     QVERIFY(code.endsWith(u"</style>\r\n"_s));
