@@ -4,9 +4,11 @@
 // Firefox the thumb and track colours.
 #include "ChromiumDevTools.h"
 #include "ClassicBarProbes.h"
+#include "ModernOptions.h"
 #include "ModernScrollbarCode.h"
 #include "ScrollbarColours.h"
 
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -25,7 +27,7 @@ namespace {
 
 constexpr int cellWidth = 160;
 constexpr int cellHeight = 140;
-constexpr int columns = 8;
+constexpr int columns = 12;
 constexpr int bar = ClassicBarProbes::thickness;
 // Virtual time the pages run before Chromium's screenshot: the Blinker below has stepped to
 // its second colour (with some slack before its third tick) and the Fader has stepped a dozen
@@ -76,14 +78,43 @@ const char *kindName(PageKind kind)
 // The inner scroller's box in its frame.
 constexpr QRect scrollerBox { 10, 10, 120, 110 };
 
-// The modern code's options, a column each in the table of cases. Today's code has a single
-// setting of each: the classic 3D look, the standard 16-pixel width, and the page's own bars.
-struct Options
-{
-    enum class Scope { Page } scope = Scope::Page;
+// The selector the cases with an author's selector use: it matches the inner scroller.
+constexpr auto scrollerSelector = u".scroller";
 
-    QString name() const { return u"classic, standard, page"_s; }
-};
+// The options a case is written with: look, width and scope, each a column of the table.
+QString optionsName(const ModernOptions &options)
+{
+    QString name = options.look == ModernOptions::Look::Classic3D ? u"classic 3D"_s : u"flat"_s;
+    switch (options.width) {
+    case ModernOptions::Width::Standard:
+        name += u", standard"_s;
+        break;
+    case ModernOptions::Width::Thin:
+        name += u", thin"_s;
+        break;
+    case ModernOptions::Width::Pixels:
+        name += u", %1 px"_s.arg(options.pixels);
+        break;
+    }
+    switch (options.scope) {
+    case ModernOptions::Scope::EveryScroller:
+        name += u", every scroller"_s;
+        break;
+    case ModernOptions::Scope::PageOnly:
+        name += u", page only"_s;
+        break;
+    case ModernOptions::Scope::Selector:
+        name += u", selector "_s + options.selector;
+        break;
+    }
+    if (options.hover || options.pressed)
+        name += u", thumb colours set"_s;
+    return name;
+}
+
+// Firefox's own thicknesses on GTK, which it keeps whatever the code asks beyond thin.
+constexpr int firefoxStandardPixels = 12;
+constexpr int firefoxThinPixels = 6;
 
 struct Case
 {
@@ -91,12 +122,17 @@ struct Case
     QString code;
     Mode mode = Mode::Standard3D;
     PageKind kind = PageKind::Standards;
-    Options options;
+    ModernOptions options;
     // The bar expected; for the two script modes, the colours the bar may be built from at
     // the moment the engine draws (its parts derived from that colour).
     ScrollbarPartColors colors;
     QList<WebRgb> bases;
 };
+
+QString caseName(const QString &design, PageKind kind, const ModernOptions &options = {})
+{
+    return u"%1 (%2; %3)"_s.arg(design, QLatin1StringView(kindName(kind)), optionsName(options));
+}
 
 QString pageText(const Case &c)
 {
@@ -116,7 +152,8 @@ QString pageText(const Case &c)
     QString body;
     switch (c.kind) {
     case PageKind::InnerScroller:
-        body = u"<div style=\"position:absolute;left:%1px;top:%2px;width:%3px;height:%4px;"
+        body = u"<div class=\"scroller\" style=\"position:absolute;left:%1px;top:%2px;"
+               u"width:%3px;height:%4px;"
                u"overflow:auto\"><div style=\"height:600px\">Test Line 1</div></div>\r\n"_s
                    .arg(scrollerBox.x())
                    .arg(scrollerBox.y())
@@ -138,6 +175,8 @@ struct BarPlace
 {
     QRect rect;
     Qt::Orientation orientation = Qt::Vertical;
+    // The case's frame, which holds the bar.
+    QRect frame;
 
     // A point `along` the bar from its start and `across` it from its left or top edge.
     QPoint at(int along, int across) const
@@ -146,25 +185,49 @@ struct BarPlace
                                            : QPoint(rect.left() + along, rect.top() + across);
     }
     int length() const { return orientation == Qt::Vertical ? rect.height() : rect.width(); }
+    int thickness() const { return orientation == Qt::Vertical ? rect.width() : rect.height(); }
 };
 
 // What an engine can show of the design on a page.
 enum class Shown {
     // Every part of the classic bar (::-webkit-scrollbar).
     WholeBar,
-    // The thumb and track colours (scrollbar-color).
+    // The flat bar: thumb and track, no buttons (::-webkit-scrollbar).
+    FlatBar,
+    // The thumb and track colours, at Firefox's standard or thin width (scrollbar-color,
+    // scrollbar-width).
     ThumbAndTrack,
-    // The engine's own bar: the code does not reach this scroller.
+    // The engine's own bar: the scope leaves this scroller out.
     EngineDefault,
 };
 
 Shown shownBy(Engine engine, const Case &c)
 {
-    if (engine == Engine::Firefox)
-        return Shown::ThumbAndTrack; // scrollbar-color is inherited by every scroller
-    if (c.kind == PageKind::InnerScroller && c.options.scope == Options::Scope::Page)
+    const bool inner = c.kind == PageKind::InnerScroller;
+    bool reached = true;
+    switch (c.options.scope) {
+    case ModernOptions::Scope::EveryScroller:
+        break;
+    case ModernOptions::Scope::PageOnly:
+        reached = !inner;
+        break;
+    case ModernOptions::Scope::Selector:
+        reached = inner;
+        break;
+    }
+    if (!reached)
         return Shown::EngineDefault;
-    return Shown::WholeBar;
+    if (engine == Engine::Firefox)
+        return Shown::ThumbAndTrack;
+    return c.options.look == ModernOptions::Look::Classic3D ? Shown::WholeBar : Shown::FlatBar;
+}
+
+// The bar's thickness an engine draws for the case.
+int thicknessIn(Engine engine, const ModernOptions &options)
+{
+    if (engine == Engine::Firefox)
+        return options.firefoxThin() ? firefoxThinPixels : firefoxStandardPixels;
+    return options.barPixels();
 }
 
 // The pointer over a bar (`along` its length, in the middle across), held down or not, and
@@ -176,12 +239,16 @@ struct PointerAction
         int along;
         int across;
         WebRgb colour;
+        // Each channel may differ by this much (a tint laid over the face is rounded).
+        int tolerance = 0;
     };
     QString name;
     int index = -1;
     int along = 0;
     bool press = false;
     QList<Probe> probes;
+    // The probes show other colours at rest, so that they tell the pointer's effect.
+    bool changesFromRest = true;
 };
 
 QString hex(WebRgb rgb)
@@ -249,9 +316,6 @@ private:
 
     QTemporaryDir m_dir;
     QList<Case> m_cases;
-    // A frame whose thumb changes colour under the pointer and while held, to drive the
-    // pointer against.
-    int m_pointerFixture = -1;
     QList<PointerAction> m_pointerActions;
     // The page as drawn with the pointer where each action puts it.
     QList<QImage> m_chromiumPointer;
@@ -275,115 +339,190 @@ static const char16_t kindsScript[]
 
 void tst_Engines::addCases()
 {
-    const auto add = [this](const QString &name, Mode mode, const QString &code,
-                         const ScrollbarPartColors &colors, QList<PageKind> kinds,
-                         QList<WebRgb> bases = {}) {
+    using Options = ModernOptions;
+    using Code = std::function<QString(const Options &)>;
+    const auto add = [this](const QString &design, Mode mode, const Code &code,
+                         const ScrollbarPartColors &colors, const QList<PageKind> &kinds,
+                         const Options &options = {}, const QList<WebRgb> &bases = {}) {
         for (const PageKind kind : kinds) {
-            Case c { name, code, mode, kind, Options(), colors, bases };
-            c.name
-                = u"%1 (%2; %3)"_s.arg(name, QLatin1StringView(kindName(kind)), c.options.name());
-            m_cases << c;
+            m_cases << Case { caseName(design, kind, options), code(options), mode, kind, options,
+                colors, bases };
         }
     };
     const QList<PageKind> every { PageKind::Standards, PageKind::Quirks, PageKind::InnerScroller,
         PageKind::Horizontal, PageKind::Rtl };
     const QList<PageKind> both { PageKind::Standards, PageKind::Quirks };
 
-    // One design of each mode on every kind of page.
-    add(u"standard 3D: red"_s, Mode::Standard3D, ModernScrollbarCode::standard3D(clRed),
-        ScrollbarColours::standard3DColors(clRed), every);
-    add(u"flat style: navy, yellow, aqua, lime"_s, Mode::Flat,
-        ModernScrollbarCode::flatStyle(clNavy, clYellow, clAqua, clLime),
-        ScrollbarColours::flatStyleColors(clNavy, clYellow, clAqua, clLime), every);
-    add(u"advanced 3D: seven other colours"_s, Mode::Advanced3D,
-        ModernScrollbarCode::advanced3D(
-            clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon),
-        ScrollbarColours::advanced3DColors(
-            clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon),
-        every);
+    // One design of each mode in every look, width and scope, on every kind of page (the
+    // scopes that leave scrollers out on the pages that tell them apart).
+    struct Design
+    {
+        QString name;
+        Mode mode;
+        Code code;
+        ScrollbarPartColors colors;
+        QList<WebRgb> bases;
+    };
     std::array<TColor, 12> blinker;
     blinker.fill(clSilver);
     blinker[0] = clRed;
     blinker[1] = clBlue;
-    // Ticks at 0 (red) and 1000 ms (blue); Chromium's screenshot comes between 1000 and
-    // 2000 ms.
-    add(u"blinker: red, blue, 1000 ms"_s, Mode::Blinker,
-        ModernScrollbarCode::blinker(u"2"_s, u"1000"_s, blinker), {}, every,
-        { 0xFF0000, 0x0000FF });
-    // Steps of 0x10 every 100 ms from 0x800000.
     QList<WebRgb> faderSteps;
     for (int k = 0; k <= 40; ++k)
         faderSteps << WebRgb(0x800000 + 16 * k);
-    add(u"fader: 100 ms steps of 16"_s, Mode::Fader,
-        ModernScrollbarCode::fader(u"100"_s, u"8388608"_s, u"100000"_s, u"16"_s), {}, every,
-        faderSteps);
-
-    // More designs on the two kinds of page an author starts from.
-    add(u"standard 3D: page default gray"_s, Mode::Standard3D,
-        ModernScrollbarCode::standard3D(clGray), ScrollbarColours::standard3DColors(clGray), both);
-    add(u"standard 3D: black"_s, Mode::Standard3D, ModernScrollbarCode::standard3D(clBlack),
-        ScrollbarColours::standard3DColors(clBlack), both);
-    add(u"standard 3D: system colour"_s, Mode::Standard3D,
-        ModernScrollbarCode::standard3D(systemColor(5)),
-        ScrollbarColours::standard3DColors(systemColor(5)), both);
-    add(u"flat style: page defaults"_s, Mode::Flat,
-        ModernScrollbarCode::flatStyle(clRed, clSilver, clWhite, clWhite),
-        ScrollbarColours::flatStyleColors(clRed, clSilver, clWhite, clWhite), both);
-    add(u"advanced 3D: page defaults"_s, Mode::Advanced3D,
-        ModernScrollbarCode::advanced3D(
-            clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen),
-        ScrollbarColours::advanced3DColors(
-            clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen),
-        both);
-    add(u"standard 3D: clNone, written as the classic code does"_s, Mode::Standard3D,
-        ModernScrollbarCode::standard3D(clNone), ScrollbarColours::standard3DColors(clNone), both);
-    add(u"standard 3D: clDefault, written as the classic code does"_s, Mode::Standard3D,
-        ModernScrollbarCode::standard3D(clDefault), ScrollbarColours::standard3DColors(clDefault),
-        both);
-
+    const auto fixed = [](const QString &code) { return [code](const Options &) { return code; }; };
+    // The scripts' frames come first: Chromium's virtual clock runs while the grid writes its
+    // frames, and the checks of how far a script has stepped want it started early.
     // Odd settings give running code: a long round keeps its last colour (41 ticks a round,
     // as the classic script counts: all twelve slots, the hidden ones silver, then ticks that
     // change nothing), emptied fields alternate black and white (every 334 ms), and a Fader
     // whose fields are all 0 stays black.
     add(u"blinker: count 40, every 50 ms"_s, Mode::Blinker,
-        ModernScrollbarCode::blinker(u"40"_s, u"50"_s, blinker), {}, { PageKind::Quirks },
-        { 0xFF0000, 0x0000FF, 0xC0C0C0 });
+        fixed(ModernScrollbarCode::blinker(u"40"_s, u"50"_s, blinker)), {}, { PageKind::Quirks },
+        {}, { 0xFF0000, 0x0000FF, 0xC0C0C0 });
     std::array<TColor, 12> flashing = blinker;
     flashing[0] = clBlack;
     flashing[1] = clWhite;
     add(u"blinker: emptied fields, black and white"_s, Mode::Blinker,
-        ModernScrollbarCode::blinker(QString(), QString(), flashing), {}, { PageKind::Quirks },
-        { 0x000000, 0xFFFFFF });
+        fixed(ModernScrollbarCode::blinker(QString(), QString(), flashing)), {},
+        { PageKind::Quirks }, {}, { 0x000000, 0xFFFFFF });
     add(u"fader: all fields 0"_s, Mode::Fader,
-        ModernScrollbarCode::fader(u"0"_s, u"0"_s, u"0"_s, u"0"_s), {}, { PageKind::Standards },
-        { 0x000000 });
+        fixed(ModernScrollbarCode::fader(u"0"_s, u"0"_s, u"0"_s, u"0"_s)), {},
+        { PageKind::Standards }, {}, { 0x000000 });
 
-    // Not the program's code: a thumb that turns lime under the pointer and blue while held.
-    m_pointerFixture = int(m_cases.size());
-    m_cases << Case { u"pointer fixture"_s,
-        u"<style>::-webkit-scrollbar { width: 16px; height: 16px; }\r\n"
-        u"::-webkit-scrollbar-track { background: #ffff00; }\r\n"
-        u"::-webkit-scrollbar-thumb { background: #ff0000; }\r\n"
-        u"::-webkit-scrollbar-thumb:hover { background: #00ff00; }\r\n"
-        u"::-webkit-scrollbar-thumb:active { background: #0000ff; }</style>\r\n"_s,
-        Mode::Flat, PageKind::Standards, Options(), {}, {} };
+    const QList<Design> designs {
+        // Ticks at 0 (red) and 1000 ms (blue); Chromium's screenshot comes between 1000 and
+        // 2000 ms.
+        { u"blinker: red, blue, 1000 ms"_s, Mode::Blinker,
+            [blinker](const Options &o) {
+                return ModernScrollbarCode::blinker(u"2"_s, u"1000"_s, blinker, o);
+            },
+            {}, { 0xFF0000, 0x0000FF } },
+        // Steps of 0x10 every 100 ms from 0x800000.
+        { u"fader: 100 ms steps of 16"_s, Mode::Fader,
+            [](const Options &o) {
+                return ModernScrollbarCode::fader(u"100"_s, u"8388608"_s, u"100000"_s, u"16"_s, o);
+            },
+            {}, faderSteps },
+        { u"standard 3D: red"_s, Mode::Standard3D,
+            [](const Options &o) { return ModernScrollbarCode::standard3D(clRed, o); },
+            ScrollbarColours::standard3DColors(clRed), {} },
+        { u"flat style: navy, yellow, aqua, lime"_s, Mode::Flat,
+            [](const Options &o) {
+                return ModernScrollbarCode::flatStyle(clNavy, clYellow, clAqua, clLime, o);
+            },
+            ScrollbarColours::flatStyleColors(clNavy, clYellow, clAqua, clLime), {} },
+        { u"advanced 3D: seven other colours"_s, Mode::Advanced3D,
+            [](const Options &o) {
+                return ModernScrollbarCode::advanced3D(
+                    clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon, o);
+            },
+            ScrollbarColours::advanced3DColors(
+                clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon),
+            {} },
+    };
+    for (const Design &design : designs) {
+        for (const Options::Look look : { Options::Look::Classic3D, Options::Look::Flat }) {
+            for (const Options::Width width :
+                { Options::Width::Standard, Options::Width::Thin, Options::Width::Pixels }) {
+                Options options;
+                options.look = look;
+                options.width = width;
+                add(design.name, design.mode, design.code, design.colors, every, options,
+                    design.bases);
+            }
+            for (const Options::Scope scope :
+                { Options::Scope::PageOnly, Options::Scope::Selector }) {
+                Options options;
+                options.look = look;
+                options.scope = scope;
+                if (scope == Options::Scope::Selector)
+                    options.selector = QString::fromUtf16(scrollerSelector);
+                add(design.name, design.mode, design.code, design.colors,
+                    { PageKind::Standards, PageKind::InnerScroller }, options, design.bases);
+            }
+        }
+    }
+
+    // More designs on the two kinds of page an author starts from.
+    add(u"standard 3D: page default gray"_s, Mode::Standard3D,
+        fixed(ModernScrollbarCode::standard3D(clGray)), ScrollbarColours::standard3DColors(clGray),
+        both);
+    add(u"standard 3D: black"_s, Mode::Standard3D, fixed(ModernScrollbarCode::standard3D(clBlack)),
+        ScrollbarColours::standard3DColors(clBlack), both);
+    add(u"standard 3D: system colour"_s, Mode::Standard3D,
+        fixed(ModernScrollbarCode::standard3D(systemColor(5))),
+        ScrollbarColours::standard3DColors(systemColor(5)), both);
+    add(u"flat style: page defaults"_s, Mode::Flat,
+        fixed(ModernScrollbarCode::flatStyle(clRed, clSilver, clWhite, clWhite)),
+        ScrollbarColours::flatStyleColors(clRed, clSilver, clWhite, clWhite), both);
+    add(u"advanced 3D: page defaults"_s, Mode::Advanced3D,
+        fixed(ModernScrollbarCode::advanced3D(
+            clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen)),
+        ScrollbarColours::advanced3DColors(
+            clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen),
+        both);
+    add(u"standard 3D: clNone, written as the classic code does"_s, Mode::Standard3D,
+        fixed(ModernScrollbarCode::standard3D(clNone)), ScrollbarColours::standard3DColors(clNone),
+        both);
+    add(u"standard 3D: clDefault, written as the classic code does"_s, Mode::Standard3D,
+        fixed(ModernScrollbarCode::standard3D(clDefault)),
+        ScrollbarColours::standard3DColors(clDefault), both);
+
+    // Thumb colours set for under the pointer and held down, in both looks.
+    for (const Options::Look look : { Options::Look::Classic3D, Options::Look::Flat }) {
+        Options options;
+        options.look = look;
+        options.hover = 0x00FF00;
+        options.pressed = 0x0000FF;
+        add(
+            u"standard 3D: red"_s, Mode::Standard3D,
+            [](const Options &o) { return ModernScrollbarCode::standard3D(clRed, o); },
+            ScrollbarColours::standard3DColors(clRed), { PageKind::Standards }, options);
+    }
 }
 
 void tst_Engines::addPointerActions()
 {
+    using Options = ModernOptions;
+    const ScrollbarPartColors red = ScrollbarColours::standard3DColors(clRed);
+    Options flat;
+    flat.look = Options::Look::Flat;
+    Options set;
+    set.hover = 0x00FF00;
+    set.pressed = 0x0000FF;
+    Options flatSet = set;
+    flatSet.look = Options::Look::Flat;
+    const int classicRed = indexOf(caseName(u"standard 3D: red"_s, PageKind::Standards));
+    const int classicRedSet = indexOf(caseName(u"standard 3D: red"_s, PageKind::Standards, set));
+    const int flatRedSet = indexOf(caseName(u"standard 3D: red"_s, PageKind::Standards, flatSet));
+    const int flatNavy
+        = indexOf(caseName(u"flat style: navy, yellow, aqua, lime"_s, PageKind::Standards, flat));
+
     // Held down, a button of the classic bar goes flat (a shadow ring) and its glyph moves
     // one pixel down and right, leaving the face where its tip was.
-    const int red = indexOf(u"standard 3D: red (standards; classic, standard, page)"_s);
-    const ScrollbarPartColors colors = ScrollbarColours::standard3DColors(clRed);
-    m_pointerActions << PointerAction { u"standard 3D: the up button held"_s, red, 8, true,
-        { { 0, 5, colors.shadow }, { 5, 0, colors.shadow }, { 5, 15, colors.shadow },
-            { 15, 5, colors.shadow }, { 7, 8, colors.arrow }, { 6, 7, colors.face },
-            { 9, 4, colors.face } } };
-    // The fixture's thumb: red at rest, lime under the pointer, blue held.
-    m_pointerActions << PointerAction { u"fixture: the thumb under the pointer"_s, m_pointerFixture,
-        20, false, { { 20, 8, 0x00FF00 } } };
-    m_pointerActions << PointerAction { u"fixture: the thumb held"_s, m_pointerFixture, 20, true,
-        { { 20, 8, 0x0000FF } } };
+    m_pointerActions << PointerAction { u"classic 3D: the up button held"_s, classicRed, 8, true,
+        { { 0, 5, red.shadow }, { 5, 0, red.shadow }, { 5, 15, red.shadow }, { 15, 5, red.shadow },
+            { 7, 8, red.arrow }, { 6, 7, red.face }, { 9, 4, red.face } },
+        false };
+    // The classic thumb keeps its face, as the classic bar did, unless colours are set; its
+    // raised edge stays.
+    m_pointerActions << PointerAction { u"classic 3D: the thumb under the pointer"_s, classicRed,
+        24, false, { { 24, 8, red.face }, { 24, 0, red.light3d } }, false };
+    m_pointerActions << PointerAction { u"classic 3D, colours set: the thumb under the pointer"_s,
+        classicRedSet, 24, false, { { 24, 8, 0x00FF00 } } };
+    m_pointerActions << PointerAction { u"classic 3D, colours set: the thumb held"_s, classicRedSet,
+        24, true, { { 24, 8, 0x0000FF } } };
+    m_pointerActions << PointerAction { u"flat, colours set: the thumb under the pointer"_s,
+        flatRedSet, 12, false, { { 12, 8, 0x00FF00 } } };
+    m_pointerActions << PointerAction { u"flat, colours set: the thumb held"_s, flatRedSet, 12,
+        true, { { 12, 8, 0x0000FF } } };
+    // Unset, the flat thumb's face is shaded: a dark face lighter by a fifth towards white
+    // under the pointer, by two fifths held.
+    m_pointerActions << PointerAction { u"flat: the navy thumb under the pointer"_s, flatNavy, 12,
+        false, { { 12, 8, 0x333399, 2 } } };
+    m_pointerActions << PointerAction { u"flat: the navy thumb held"_s, flatNavy, 12, true,
+        { { 12, 8, 0x6666B3, 2 } } };
 }
 
 int tst_Engines::indexOf(const QString &name) const
@@ -401,23 +540,24 @@ int tst_Engines::indexOf(const QString &name) const
 BarPlace tst_Engines::placeOf(Engine engine, int index) const
 {
     const QRect frame = cell(index);
+    const int t = thicknessIn(engine, m_cases[index].options);
     switch (m_cases[index].kind) {
     case PageKind::InnerScroller:
-        return { QRect(frame.left() + scrollerBox.right() + 1 - bar,
-                     frame.top() + scrollerBox.top(), bar, scrollerBox.height()),
-            Qt::Vertical };
+        return { QRect(frame.left() + scrollerBox.right() + 1 - t, frame.top() + scrollerBox.top(),
+                     t, scrollerBox.height()),
+            Qt::Vertical, frame };
     case PageKind::Horizontal:
-        return { QRect(frame.left(), frame.bottom() + 1 - bar, frame.width(), bar),
-            Qt::Horizontal };
+        return { QRect(frame.left(), frame.bottom() + 1 - t, frame.width(), t), Qt::Horizontal,
+            frame };
     case PageKind::Rtl:
         // Firefox keeps the page's bar on the right.
         if (engine != Engine::Firefox)
-            return { QRect(frame.left(), frame.top(), bar, frame.height()), Qt::Vertical };
+            return { QRect(frame.left(), frame.top(), t, frame.height()), Qt::Vertical, frame };
         break;
     default:
         break;
     }
-    return { QRect(frame.right() + 1 - bar, frame.top(), bar, frame.height()), Qt::Vertical };
+    return { QRect(frame.right() + 1 - t, frame.top(), t, frame.height()), Qt::Vertical, frame };
 }
 
 // One page that writes every case into a frame of its own as it is parsed: the frames are
@@ -690,6 +830,88 @@ QString barMismatch(const QImage &image, const BarPlace &place, const ScrollbarP
     return QString();
 }
 
+// A classic bar narrower than the buttons' glyphs need (the glyph may cover its side rings):
+// the rings across its start button, the thumb's rings and face, and the track.
+QString narrowBarMismatch(const QImage &image, const BarPlace &place, const ScrollbarPartColors &c)
+{
+    const int w = place.thickness();
+    const int thumb = w + 4;
+    const struct
+    {
+        const char *name;
+        int along;
+        int across;
+        WebRgb expected;
+    } probes[] {
+        { "button 3D-light ring (start)", 0, w / 2, c.light3d },
+        { "button 3D-shadow ring (end)", w - 1, w / 2, c.darkShadow },
+        { "thumb 3D-light ring", thumb, 0, c.light3d },
+        { "thumb highlight ring", thumb, 1, c.highlight },
+        { "thumb face", thumb, w / 2, c.face },
+        { "thumb shadow ring", thumb, w - 2, c.shadow },
+        { "thumb 3D-shadow ring", thumb, w - 1, c.darkShadow },
+    };
+    for (const auto &probe : probes) {
+        const WebRgb actual = at(image, place.at(probe.along, probe.across));
+        if (actual != probe.expected) {
+            return u"%1 at (%2, %3) along and across: %4, expected %5"_s
+                .arg(QLatin1StringView(probe.name))
+                .arg(probe.along)
+                .arg(probe.across)
+                .arg(hex(actual), hex(probe.expected));
+        }
+    }
+    const int end = place.length() - w;
+    const WebRgb a = at(image, place.at(end - 4, w / 2 - 1));
+    const WebRgb b = at(image, place.at(end - 4, w / 2));
+    const WebRgb next = at(image, place.at(end - 3, w / 2 - 1));
+    const WebRgb *track = c.track ? &*c.track : nullptr;
+    if (!ClassicBarProbes::trackMatches(a, b, next, track, c.face, c.highlight))
+        return u"track: %1 %2 / %3"_s.arg(hex(a), hex(b), hex(next));
+    return QString();
+}
+
+// How thick the bar is where it shows `colour` at `along`: the run of that colour across it.
+int thicknessAt(const QImage &image, const BarPlace &place, int along, WebRgb colour)
+{
+    const int w = place.thickness();
+    int first = w / 2;
+    int last = w / 2;
+    const auto inside = [&](int across) {
+        return place.frame.contains(place.at(along, across))
+            && image.rect().contains(place.at(along, across));
+    };
+    if (!inside(first) || at(image, place.at(along, first)) != colour)
+        return 0;
+    while (inside(first - 1) && at(image, place.at(along, first - 1)) == colour)
+        --first;
+    while (inside(last + 1) && at(image, place.at(along, last + 1)) == colour)
+        ++last;
+    return last - first + 1;
+}
+
+// The flat bar: its thumb from the start (no buttons), the track to the end, as thick as the
+// options say.
+QString flatBarMismatch(const QImage &image, const BarPlace &place, const ScrollbarPartColors &c)
+{
+    const int w = place.thickness();
+    const WebRgb face = at(image, place.at(12, w / 2));
+    if (face != c.face)
+        return u"thumb: %1, expected %2"_s.arg(hex(face), hex(c.face));
+    const int trackAt = place.length() - 6;
+    for (const int along : { trackAt, place.length() - 2 }) {
+        const WebRgb track = at(image, place.at(along, w / 2));
+        if (track != c.trackTone()) {
+            return u"track %1 from the end: %2, expected %3"_s.arg(place.length() - along)
+                .arg(hex(track), hex(c.trackTone()));
+        }
+    }
+    const int thickness = thicknessAt(image, place, trackAt, c.trackTone());
+    if (thickness != w)
+        return u"the track is %1 pixels thick, expected %2"_s.arg(thickness).arg(w);
+    return QString();
+}
+
 // Down the middle of the bar: how many pixels wear the thumb's colour and how many the
 // track's. Firefox draws its own thumb (narrower than the track, rounded) without buttons.
 std::pair<int, int> thumbAndTrack(
@@ -698,7 +920,7 @@ std::pair<int, int> thumbAndTrack(
     int thumb = 0;
     int track = 0;
     for (int along = 1; along < place.length() - 1; ++along) {
-        const WebRgb pixel = at(image, place.at(along, bar / 2));
+        const WebRgb pixel = at(image, place.at(along, place.thickness() / 2));
         thumb += pixel == thumbColour;
         track += pixel == trackColour;
     }
@@ -719,8 +941,6 @@ void tst_Engines::drawsTheDesign_data()
     QTest::addColumn<int>("index");
     for (const Engine engine : { Engine::Chromium, Engine::WebKit, Engine::Firefox }) {
         for (int i = 0; i < m_cases.size(); ++i) {
-            if (i == m_pointerFixture)
-                continue;
             QTest::addRow("%s: %s", engineName(engine), qPrintable(m_cases[i].name)) << engine << i;
         }
     }
@@ -739,30 +959,43 @@ void tst_Engines::drawsTheDesign()
     for (const WebRgb base : c.bases)
         candidates << ScrollbarColours::derivedColors(base);
 
-    switch (shownBy(engine, c)) {
-    case Shown::WholeBar: {
+    const int w = thicknessIn(engine, c.options);
+    const Shown shown = shownBy(engine, c);
+    switch (shown) {
+    case Shown::WholeBar:
+    case Shown::FlatBar: {
+        const bool whole = shown == Shown::WholeBar;
         if (!c.bases.isEmpty()) {
-            // A running script: the bar is built from the colour its face shows now.
-            const WebRgb face = at(image, place.at(3, 3));
+            // A running script: the bar is built from the colour its thumb shows now.
+            const WebRgb face = at(image, whole ? place.at(w + 4, w / 2) : place.at(12, w / 2));
             QVERIFY2(c.bases.contains(face), qPrintable(u"face "_s + hex(face)));
             candidates = { ScrollbarColours::derivedColors(face) };
         }
-        const QString mismatch = barMismatch(image, place, candidates.first());
+        const QString mismatch = !whole ? flatBarMismatch(image, place, candidates.first())
+            : w == bar                  ? barMismatch(image, place, candidates.first())
+                                        : narrowBarMismatch(image, place, candidates.first());
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         break;
     }
     case Shown::ThumbAndTrack: {
-        const bool shown = std::any_of(
-            candidates.cbegin(), candidates.cend(), [&](const ScrollbarPartColors &colors) {
-                return showsThumbAndTrack(image, place, colors);
-            });
+        const auto shows = [&](const ScrollbarPartColors &colors) {
+            return showsThumbAndTrack(image, place, colors);
+        };
+        const auto found = std::find_if(candidates.cbegin(), candidates.cend(), shows);
         const auto [thumb, track]
             = thumbAndTrack(image, place, candidates.first().face, candidates.first().trackTone());
-        QVERIFY2(shown,
+        QVERIFY2(found != candidates.cend(),
             qPrintable(u"thumb %1 pixels of %2, track %3 of %4"_s.arg(thumb)
                            .arg(hex(candidates.first().face))
                            .arg(track)
                            .arg(hex(candidates.first().trackTone()))));
+        // Firefox's own width, thin where the options ask for it (where the track stands out
+        // from the white page).
+        if (found->trackTone() != 0xFFFFFF) {
+            const int thickness
+                = thicknessAt(image, place, place.length() - 20, found->trackTone());
+            QVERIFY2(thickness == w, qPrintable(u"the track is %1 pixels thick"_s.arg(thickness)));
+        }
         break;
     }
     case Shown::EngineDefault:
@@ -804,14 +1037,16 @@ void tst_Engines::pageKinds()
 void tst_Engines::chromium_stepsTheScripts()
 {
     // The Blinker has moved on to its second colour, with all its derived parts.
-    const int blinker = indexOf(u"blinker: red, blue, 1000 ms (quirks; classic, standard, page)"_s);
+    const int blinker
+        = indexOf(u"blinker: red, blue, 1000 ms (quirks; classic 3D, standard, every scroller)"_s);
     QVERIFY(blinker >= 0);
     QString mismatch = barMismatch(
         m_chromium, placeOf(Engine::Chromium, blinker), ScrollbarColours::derivedColors(0x0000FF));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
     // The Fader's face is its start plus whole steps, more than one of them.
-    const int fader = indexOf(u"fader: 100 ms steps of 16 (quirks; classic, standard, page)"_s);
+    const int fader
+        = indexOf(u"fader: 100 ms steps of 16 (quirks; classic 3D, standard, every scroller)"_s);
     QVERIFY(fader >= 0);
     const WebRgb face = at(m_chromium, placeOf(Engine::Chromium, fader).at(3, 3));
     const qint64 steps = (qint64(face) - 0x800000) / 16;
@@ -821,8 +1056,9 @@ void tst_Engines::chromium_stepsTheScripts()
     // The long round keeps its last colour, the fields at 0 keep black, and emptied Blinker
     // fields alternate black and white.
     const std::pair<const char16_t *, WebRgb> settled[] {
-        { u"blinker: count 40, every 50 ms (quirks; classic, standard, page)", 0xC0C0C0 },
-        { u"fader: all fields 0 (standards; classic, standard, page)", 0x000000 },
+        { u"blinker: count 40, every 50 ms (quirks; classic 3D, standard, every scroller)",
+            0xC0C0C0 },
+        { u"fader: all fields 0 (standards; classic 3D, standard, every scroller)", 0x000000 },
     };
     for (const auto &[name, base] : settled) {
         const int index = indexOf(QString::fromUtf16(name));
@@ -837,9 +1073,11 @@ void tst_Engines::chromium_reducedMotion_showsTheFirstColour()
 {
     // The scripts do not start: each bar keeps the colour the style sheet gives it.
     for (const auto &[name, first] : {
-             std::pair { u"blinker: red, blue, 1000 ms (quirks; classic, standard, page)"_s,
+             std::pair {
+                 u"blinker: red, blue, 1000 ms (quirks; classic 3D, standard, every scroller)"_s,
                  WebRgb(0xFF0000) },
-             std::pair { u"fader: 100 ms steps of 16 (quirks; classic, standard, page)"_s,
+             std::pair {
+                 u"fader: 100 ms steps of 16 (quirks; classic 3D, standard, every scroller)"_s,
                  WebRgb(0x800000) },
          }) {
         const int index = indexOf(name);
@@ -849,8 +1087,8 @@ void tst_Engines::chromium_reducedMotion_showsTheFirstColour()
         QVERIFY2(mismatch.isEmpty(), qPrintable(name + u": "_s + mismatch));
     }
     // The style sheets are the same for everyone.
-    const int gray
-        = indexOf(u"standard 3D: page default gray (standards; classic, standard, page)"_s);
+    const int gray = indexOf(
+        u"standard 3D: page default gray (standards; classic 3D, standard, every scroller)"_s);
     QVERIFY(gray >= 0);
     QVERIFY(barMismatch(m_stillChromium, placeOf(Engine::Chromium, gray), m_cases[gray].colors)
                 .isEmpty());
@@ -880,11 +1118,14 @@ void tst_Engines::pointer()
     QVERIFY(!image.isNull());
     const BarPlace place = placeOf(engine, pointer.index);
     for (const PointerAction::Probe &probe : pointer.probes) {
-        // Each probe shows something else at rest, so that it tells the pointer's effect.
         const QPoint point = place.at(probe.along, probe.across);
-        QVERIFY(at(shot(engine), point) != probe.colour || pointer.index != m_pointerFixture);
+        QVERIFY(!pointer.changesFromRest || at(shot(engine), point) != probe.colour);
         const WebRgb actual = at(image, point);
-        QVERIFY2(actual == probe.colour,
+        const auto near = [&](int shift) {
+            return std::abs(int((actual >> shift) & 0xFF) - int((probe.colour >> shift) & 0xFF))
+                <= probe.tolerance;
+        };
+        QVERIFY2(near(0) && near(8) && near(16),
             qPrintable(u"(%1, %2) along and across: %3, expected %4"_s.arg(probe.along)
                            .arg(probe.across)
                            .arg(hex(actual), hex(probe.colour))));
@@ -918,9 +1159,10 @@ void tst_Engines::firefox_runsTheScripts()
     for (int k = 1; k <= 20; ++k)
         faderSteps << WebRgb(0x800000 + 16 * k);
     for (const Effect &effect : {
-             Effect { u"blinker: red, blue, 1000 ms (quirks; classic, standard, page)",
+             Effect { u"blinker: red, blue, 1000 ms (quirks; classic 3D, standard, every scroller)",
                  { 0xFF0000, 0x0000FF } },
-             Effect { u"fader: 100 ms steps of 16 (quirks; classic, standard, page)", faderSteps },
+             Effect { u"fader: 100 ms steps of 16 (quirks; classic 3D, standard, every scroller)",
+                 faderSteps },
          }) {
         const int index = indexOf(QString::fromUtf16(effect.name));
         QVERIFY(index >= 0);
