@@ -7,6 +7,7 @@
 #include "HtmlDocumentEditor.h"
 #include "HtmlDocumentSession.h"
 #include "LineText.h"
+#include "ModernScrollbarCode.h"
 #include "PreviewSchemeHandler.h"
 #include "PreviewView.h"
 #include "ProcessStats.h"
@@ -821,6 +822,55 @@ QString ms(double value)
     return QString::number(value, 'f', 1);
 }
 
+// The modern code's style sheet in bytes on each mode's first values, in the classic 3D and the
+// flat look: at most 3 KB and 1 KB. Also on its own: `quendrel_bench --modern-code-sizes`.
+bool printModernCodeSizes(QTextStream &out)
+{
+    ModernOptions flat;
+    flat.look = ModernOptions::Look::Flat;
+    std::array<TColor, 12> silver;
+    silver.fill(clSilver);
+    const std::array<std::pair<QString, std::function<QString(const ModernOptions &)>>, 5> modes {
+        { { u"Standard 3D"_s,
+              [](const ModernOptions &o) { return ModernScrollbarCode::standard3D(clGray, o); } },
+            { u"Flat Style"_s,
+                [](const ModernOptions &o) {
+                    return ModernScrollbarCode::flatStyle(clRed, clSilver, clWhite, clWhite, o);
+                } },
+            { u"Advanced 3D"_s,
+                [](const ModernOptions &o) {
+                    return ModernScrollbarCode::advanced3D(
+                        clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen, o);
+                } },
+            { u"Fader (Default Blue)"_s,
+                [](const ModernOptions &o) {
+                    return ModernScrollbarCode::fader(u"13"_s, u"2000050"_s, u"70"_s, u"1"_s, o);
+                } },
+            { u"Blinker"_s,
+                [silver](const ModernOptions &o) {
+                    return ModernScrollbarCode::blinker(u"2"_s, u"255"_s, silver, o);
+                } } }
+    };
+    const auto styleBytes = [](const QString &code) {
+        return code.left(code.indexOf(u"</style>\r\n"_s) + 10).toUtf8().size();
+    };
+    out << "\nModern code on each mode's first values, in bytes (style element; the effect's "
+           "script apart):\n\n"
+        << row({ u"mode"_s, u"classic 3D style"_s, u"flat style"_s, u"script"_s }) << '\n'
+        << row({ u"---"_s, u"---:"_s, u"---:"_s, u"---:"_s }) << '\n';
+    bool within = true;
+    for (const auto &[name, code] : modes) {
+        const QString classic = code({});
+        const qsizetype classicBytes = styleBytes(classic);
+        const qsizetype flatBytes = styleBytes(code(flat));
+        within = within && classicBytes <= 3 * 1024 && flatBytes <= 1024;
+        out << row({ name, QString::number(classicBytes), QString::number(flatBytes),
+            QString::number(ModernScrollbarCode::files(classic).script.toUtf8().size()) })
+            << '\n';
+    }
+    return within;
+}
+
 int runParent(int repetitions, int starts)
 {
     QTextStream out(stdout);
@@ -976,6 +1026,9 @@ int runParent(int repetitions, int starts)
             u"most %4 ms without answering)"_s.arg(page.name, ms(opened), ms(page.budgetMs),
                 ms(times.value(u"longestStallMs"_s).toDouble())));
     }
+    check(printModernCodeSizes(out),
+        u"modern style sheet at most 3 KB (classic 3D) and 1 KB (flat) on each mode's first "
+        u"values"_s);
     out << "Budget:\n" << budget.join(u'\n') << '\n';
     return 0;
 }
@@ -995,6 +1048,10 @@ int main(int argc, char *argv[])
     const QString child = option(u"--child"_s, QString());
     const int repetitions = option(u"--repetitions"_s, u"30"_s).toInt();
 
+    if (arguments.contains(u"--modern-code-sizes"_s)) {
+        QTextStream out(stdout);
+        return printModernCodeSizes(out) ? 0 : 1;
+    }
     if (child == u"startup-program")
         return runProgramStartup();
     const Layout layout = Layout::fromText(option(u"--layout"_s, QString()));

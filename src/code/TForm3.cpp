@@ -4,18 +4,24 @@
 #include "EnterKeyBlocker.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
+#include "ModernCodeFiles.h"
+#include "ModernScrollbarCode.h"
 #include "QtColors.h"
 #include "StyleDocument.h"
 #include "TColor.h"
 #include "TJvAppearingLabel.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabBar>
@@ -70,6 +76,8 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
     , m_codeTabs(new QTabWidget(this))
     , m_modernPane(new HeadCodePane(this))
     , m_copyModernButton(new QPushButton(u"Copy &Modern Code"_s, this))
+    , m_copyCssButton(new QPushButton(u"Copy CSS"_s, this))
+    , m_saveFilesButton(new QPushButton(u"Save as files..."_s, this))
 {
     setWindowTitle(u"Source Code Viewer"_s);
     setWindowFlags(
@@ -179,7 +187,8 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
 
     // Top to bottom, each code followed by its copy button, then the editor and the bottom bar.
     const QList<QWidget *> order { m_codeTabs, m_headPane, m_copyHeadButton, m_bodyField,
-        m_copyBodyButton, m_openEditorButton, m_modernPane, m_copyModernButton, m_closeButton };
+        m_copyBodyButton, m_openEditorButton, m_modernPane, m_copyModernButton, m_copyCssButton,
+        m_saveFilesButton, m_closeButton };
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
 
@@ -221,10 +230,22 @@ QWidget *TForm3::buildModernPage()
     m_copyModernButton->setAccessibleName(u"Copy modern code to clipboard"_s);
     HintText::apply(*m_copyModernButton, u"Copy the modern code to clipboard"_s);
     connect(m_copyModernButton, &QPushButton::clicked, this, &TForm3::copyModernCode);
+    m_copyCssButton->setAutoDefault(true);
+    m_copyCssButton->setAccessibleName(u"Copy the modern style sheet to clipboard"_s);
+    HintText::apply(*m_copyCssButton, u"Copy the style sheet alone, for a site's own CSS file"_s);
+    connect(m_copyCssButton, &QPushButton::clicked, this, &TForm3::copyModernCss);
+    m_saveFilesButton->setAutoDefault(true);
+    m_saveFilesButton->setAccessibleName(u"Save the modern code as files"_s);
+    HintText::apply(*m_saveFilesButton,
+        u"Save the style sheet as a .css file, and the Fader's or Blinker's script beside it "
+        u"as a .js file"_s);
+    connect(m_saveFilesButton, &QPushButton::clicked, this, &TForm3::saveModernFiles);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(where, 1);
     buttons->addWidget(m_copyModernButton);
+    buttons->addWidget(m_copyCssButton);
+    buttons->addWidget(m_saveFilesButton);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(engines);
@@ -246,6 +267,33 @@ QString TForm3::modernCodeText() const
 void TForm3::copyModernCode()
 {
     QGuiApplication::clipboard()->setText(m_modernPane->text());
+}
+
+void TForm3::copyModernCss()
+{
+    QGuiApplication::clipboard()->setText(ModernScrollbarCode::files(m_modernPane->text()).css);
+}
+
+void TForm3::saveModernFiles()
+{
+    const ModernScrollbarCode::Files files = ModernScrollbarCode::files(m_modernPane->text());
+    QString path;
+    if (m_askSavePath) {
+        path = m_askSavePath();
+    } else {
+        const QString caption = files.script.isEmpty()
+            ? u"Save as files"_s
+            : u"Save as files (the script goes beside it, as .js)"_s;
+        path = QFileDialog::getSaveFileName(this, caption,
+            QDir::home().filePath(u"scrollbar.css"_s), u"CSS style sheets (*.css)"_s);
+    }
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += u".css"_s;
+    const QString error = ModernCodeFiles::save(path, files);
+    if (!error.isEmpty())
+        QMessageBox::warning(this, windowTitle(), error);
 }
 
 QString TForm3::headCodeText() const
@@ -312,6 +360,8 @@ void TForm3::runShowSequence()
             : modern);
     m_hasModernCode = !modern.isEmpty();
     m_copyModernButton->setEnabled(m_hasModernCode);
+    m_copyCssButton->setEnabled(m_hasModernCode);
+    m_saveFilesButton->setEnabled(m_hasModernCode);
     m_headPane->setFocus(Qt::OtherFocusReason);
 }
 

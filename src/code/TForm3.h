@@ -34,6 +34,14 @@ public:
     QString modernCodeText() const;
     HeadCodePane &modernCodePane() { return *m_modernPane; }
     QPushButton &copyModernButton() { return *m_copyModernButton; }
+    QPushButton &copyCssButton() { return *m_copyCssButton; }
+    QPushButton &saveFilesButton() { return *m_saveFilesButton; }
+    // "Copy CSS": the style sheet alone, for a site's own style sheet.
+    void copyModernCss();
+    // "Save as files...": the style sheet, and an effect's script beside it.
+    void saveModernFiles();
+    // Tests answer for the save dialog: the chosen .css path, or empty for cancel.
+    void setSavePathAsker(std::function<QString()> asker) { m_askSavePath = std::move(asker); }
     QTabWidget &codeTabs() { return *m_codeTabs; }
     void copyModernCode();
 
@@ -84,6 +92,9 @@ private:
     QTabWidget *m_codeTabs;
     HeadCodePane *m_modernPane;
     QPushButton *m_copyModernButton;
+    QPushButton *m_copyCssButton;
+    QPushButton *m_saveFilesButton;
+    std::function<QString()> m_askSavePath;
     std::function<QString()> m_modernSource;
     bool m_hasModernCode = false;
 };

@@ -26,7 +26,7 @@ bool ModernOptions::selectorIsWritable(const QString &selector)
 {
     if (selector.trimmed().isEmpty())
         return false;
-    for (const QStringView barred : { u"{", u"}", u";", u"/*", u"*/", u"<", u"@", u"\\" }) {
+    for (const QStringView barred : { u"{", u"}", u";", u"/*", u"*/", u"<", u"@", u"\\", u"::" }) {
         if (selector.contains(barred))
             return false;
     }

@@ -72,8 +72,8 @@ struct ModernOptions
     bool firefoxThin() const;
 
     // Text that cannot leave the selector's place in a style sheet or a style element: not
-    // empty, no braces, semicolons, comments, at-rules or markup. Whether it is a selector at
-    // all only a browser's parser can tell.
+    // empty, no braces, semicolons, comments, at-rules or markup, and no pseudo-element (which
+    // has no scroll bar). Whether it is a selector at all only a browser's parser can tell.
     static bool selectorIsWritable(const QString &selector);
 
     // The custom property of a part colour Firefox pairs with the thumb ("--scrollbar-track").

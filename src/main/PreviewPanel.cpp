@@ -4,6 +4,7 @@
 #include "ColorRowSet.h"
 #include "DesignSession.h"
 #include "FrameStyle.h"
+#include "ModernOptionsPanel.h"
 #include "ModernPreviewView.h"
 #include "PreviewView.h"
 #include "TJvColorComboBox.h"
@@ -15,12 +16,17 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
 
@@ -127,6 +133,23 @@ QWidget *PreviewPanel::buildModernTools()
     warning.setColor(QPalette::WindowText, QColor(0x99, 0x33, 0x00));
     m_checksLabel->setPalette(warning);
 
+    // The modern code's options and a line on what the modern view shows, with that view.
+    m_modernSummary = new QLabel(tools);
+    m_modernSummary->setObjectName(u"ModernSummary"_s);
+    m_modernSummary->setTextFormat(Qt::PlainText);
+    m_modernSummary->setWordWrap(true);
+    m_modernSummary->setAccessibleName(u"What the modern preview shows"_s);
+    m_modernOptions = new ModernOptionsPanel(
+        m_session,
+        [this](const QString &selector, std::function<void(bool)> done) {
+            checkSelector(selector, std::move(done));
+        },
+        tools);
+    m_modernSummary->hide();
+    m_modernOptions->hide();
+    connect(
+        &m_session, &DesignSession::modernCodeChanged, this, &PreviewPanel::scheduleDesignUpdate);
+
     m_classicPause = new EffectPause(m_previewView);
     m_modernPause = new EffectPause(m_modernView);
     connect(m_modernPreviewBox, &QCheckBox::toggled, this, &PreviewPanel::setModernPreview);
@@ -149,7 +172,9 @@ QWidget *PreviewPanel::buildModernTools()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addLayout(row);
+    layout->addWidget(m_modernSummary);
     layout->addWidget(m_checksLabel);
+    layout->addWidget(m_modernOptions);
     return tools;
 }
 
@@ -160,6 +185,7 @@ QList<QWidget *> PreviewPanel::tabOrder() const
         order.append(m_previewView->focusTarget());
     // In the same place, shown instead of the classic preview; then the preview's tools.
     order << m_modernView << m_modernPreviewBox << m_pauseBox << m_openButton;
+    order << m_modernOptions->tabOrder();
     order << m_colorControls << m_viewCode;
     return order;
 }
@@ -202,6 +228,8 @@ void PreviewPanel::updateDesignSide()
     const QStringList warnings = m_session.designWarnings();
     m_checksLabel->setText(warnings.join(u'\n'));
     m_checksLabel->setVisible(!warnings.isEmpty());
+    m_modernOptions->refresh();
+    m_modernSummary->setText(m_session.modernPreviewSummary());
     if (m_modernPreviewBox->isChecked()) {
         m_modernView->showDocument(
             previewCopyPath(u"modern-preview.html"_s), m_session.modernDocument());
@@ -212,10 +240,32 @@ void PreviewPanel::setModernPreview(bool modern)
 {
     m_previewStack->setCurrentWidget(
         modern ? static_cast<QWidget *>(m_modernView) : static_cast<QWidget *>(m_previewView));
+    m_modernOptions->setVisible(modern);
+    m_modernSummary->setVisible(modern);
+    m_modernSummary->setText(m_session.modernPreviewSummary());
     if (modern) {
         m_modernView->showDocument(
             previewCopyPath(u"modern-preview.html"_s), m_session.modernDocument());
     }
+}
+
+void PreviewPanel::checkSelector(const QString &selector, std::function<void(bool)> done)
+{
+    // The modern view's engine parses it as its style sheets would: as a selector list of its
+    // own (querySelectorAll throws where any of it is not one) and as the :is() the code
+    // writes it in.
+    const QString text
+        = QString::fromUtf8(QJsonDocument(QJsonArray { selector }).toJson(QJsonDocument::Compact));
+    const QString script
+        = u"(function (s) { try { document.querySelectorAll(s); } catch (e) { return false; } "
+          u"return CSS.supports('selector(' + s + ')') "
+          u"&& CSS.supports('selector(:is(' + s + '))'); })(%1[0])"_s.arg(text);
+    QPointer<QObject> guard(this);
+    m_modernView->page()->runJavaScript(
+        script, QWebEngineScript::ApplicationWorld, [guard, done](const QVariant &valid) {
+            if (guard)
+                done(valid.toBool());
+        });
 }
 
 bool PreviewPanel::modernPreviewShown() const

@@ -9,6 +9,7 @@
 class ColorRowSet;
 class DesignSession;
 class EffectPause;
+class ModernOptionsPanel;
 class ModernPreviewView;
 class PreviewView;
 class QCheckBox;
@@ -36,6 +37,8 @@ public:
     QCheckBox *modernPreviewBox() const { return m_modernPreviewBox; }
     QCheckBox *pauseEffectsBox() const { return m_pauseBox; }
     QLabel *designChecksLabel() const { return m_checksLabel; }
+    ModernOptionsPanel *modernOptionsPanel() const { return m_modernOptions; }
+    QLabel *modernSummaryLabel() const { return m_modernSummary; }
     bool modernPreviewShown() const;
 
     // "Open in browser": the previewed page, as a copy the desktop's browser can open.
@@ -61,6 +64,7 @@ private:
     void scheduleDesignUpdate();
     void updateDesignSide();
     void setModernPreview(bool modern);
+    void checkSelector(const QString &selector, std::function<void(bool)> done);
 
     DesignSession &m_session;
     PreviewView *m_previewView;
@@ -69,6 +73,8 @@ private:
     QCheckBox *m_modernPreviewBox = nullptr;
     QCheckBox *m_pauseBox = nullptr;
     QLabel *m_checksLabel = nullptr;
+    ModernOptionsPanel *m_modernOptions = nullptr;
+    QLabel *m_modernSummary = nullptr;
     EffectPause *m_classicPause = nullptr;
     EffectPause *m_modernPause = nullptr;
     QList<QWidget *> m_colorControls;

@@ -2,12 +2,15 @@
 #include "GeneratorFixture.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
+#include "ModernCodeFiles.h"
+#include "ModernScrollbarCode.h"
 #include "TForm3.h"
 #include "TJvAppearingLabel.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
 
@@ -46,6 +50,9 @@ class TestCodeViewer : public QObject
 
 private Q_SLOTS:
     void modernTab_showsAndCopiesTheModernCode();
+    void modernTab_copiesCssAndSavesFiles_data();
+    void modernTab_copiesCssAndSavesFiles();
+    void modernTab_saveFailureIsReported();
     void showSequence_data();
     void showSequence();
     void showSequence_runsOnEveryShow();
@@ -401,6 +408,73 @@ void TestCodeViewer::modernTab_showsAndCopiesTheModernCode()
     QVERIFY(viewer.modernCodeText().isEmpty());
     QVERIFY(!viewer.copyModernButton().isEnabled());
     QVERIFY(!viewer.modernCodePane().text().isEmpty());
+}
+
+void TestCodeViewer::modernTab_copiesCssAndSavesFiles_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("script");
+    QTest::newRow("a static bar: one .css file")
+        << ModernScrollbarCode::standard3D(clGray) << false;
+    QTest::newRow("the Fader: a .css and a .js file")
+        << ModernScrollbarCode::fader(u"13"_s, u"2000050"_s, u"70"_s, u"1"_s) << true;
+}
+
+void TestCodeViewer::modernTab_copiesCssAndSavesFiles()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, script);
+    GeneratorFixture fixture;
+    fixture.generate(Mode::Blinker);
+    TForm3 viewer(fixture.document);
+    viewer.setModernCodeSource([&] { return code; });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    // Typed without an ending: the style sheet gets .css, the script .js beside it.
+    viewer.setSavePathAsker([&] { return folder.filePath(u"site-bar"_s); });
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.codeTabs().setCurrentIndex(1);
+    QCOMPARE(viewer.copyCssButton().text(), u"Copy CSS"_s);
+    QCOMPARE(viewer.saveFilesButton().text(), u"Save as files..."_s);
+
+    const ModernScrollbarCode::Files files = ModernScrollbarCode::files(code);
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    viewer.copyCssButton().setFocus();
+    QTest::keyClick(&viewer.copyCssButton(), Qt::Key_Space);
+    QCOMPARE(QGuiApplication::clipboard()->text(), files.css);
+    QVERIFY(!files.css.contains(u"<style>"_s));
+
+    QTest::mouseClick(&viewer.saveFilesButton(), Qt::LeftButton);
+    QFile css(folder.filePath(u"site-bar.css"_s));
+    QVERIFY(css.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(css.readAll()), files.css);
+    QFile js(folder.filePath(u"site-bar.js"_s));
+    QCOMPARE(js.exists(), script);
+    if (script) {
+        QVERIFY(js.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(js.readAll()), files.script);
+    }
+    // No modern code: nothing to copy or save.
+    code.clear();
+    viewer.hide();
+    viewer.show();
+    QVERIFY(!viewer.copyCssButton().isEnabled());
+    QVERIFY(!viewer.saveFilesButton().isEnabled());
+}
+
+void TestCodeViewer::modernTab_saveFailureIsReported()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString missing = folder.filePath(u"no-such-folder/bar.css"_s);
+    const QString error = ModernCodeFiles::save(missing,
+        ModernScrollbarCode::files(
+            ModernScrollbarCode::fader(u"13"_s, u"2000050"_s, u"70"_s, u"1"_s)));
+    QVERIFY2(error.contains(u"bar.js"_s), qPrintable(error));
+    QVERIFY(!QFile::exists(missing));
+    QCOMPARE(ModernCodeFiles::scriptPath(u"/a/b.c/site.css"_s), u"/a/b.c/site.js"_s);
+    QVERIFY(!ModernCodeFiles::save(folder.filePath(u"x.css"_s), {}).isEmpty());
 }
 
 void TestCodeViewer::copyBodyAttribute()

@@ -211,6 +211,7 @@ void tst_ModernOptions::selector_refusedWhereItCannotBeWritten_data()
     QTest::newRow("robustness: a comment left open") << u"pre /*"_s << false;
     QTest::newRow("robustness: an at-rule") << u"@media print"_s << false;
     QTest::newRow("robustness: a line break") << u"pre\ndiv"_s << false;
+    QTest::newRow("robustness: a pseudo-element") << u"div::before"_s << false;
 }
 
 void tst_ModernOptions::selector_refusedWhereItCannotBeWritten()
