@@ -206,20 +206,6 @@ QJsonObject ChromiumDevTools::waitFor(const QString &method)
     }
 }
 
-bool ChromiumDevTools::load(const QString &url, int virtualMs)
-{
-    m_events.clear();
-    call(u"Emulation.setVirtualTimePolicy"_s,
-        { { u"policy"_s, u"pauseIfNetworkFetchesPending"_s }, { u"budget"_s, virtualMs } });
-    if (!m_error.isEmpty())
-        return false;
-    call(u"Page.navigate"_s, { { u"url"_s, url } });
-    if (!m_error.isEmpty())
-        return false;
-    waitFor(u"Emulation.virtualTimeBudgetExpired"_s);
-    return m_error.isEmpty();
-}
-
 QImage ChromiumDevTools::screenshot(const QRect &clip)
 {
     QJsonObject params { { u"format"_s, u"png"_s } };

@@ -30,9 +30,6 @@ public:
     QJsonObject waitFor(const QString &method);
     QString error() const { return m_error; }
 
-    // Loads `url`, lets its clock run `virtualMs` milliseconds of virtual time once every
-    // resource has arrived, as --virtual-time-budget does, and waits for the budget's end.
-    bool load(const QString &url, int virtualMs);
     // The viewport, or the part of it at `clip`, as drawn now.
     QImage screenshot(const QRect &clip = {});
     // The mouse's events: move to, press and release the left button at (x, y).

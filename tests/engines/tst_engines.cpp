@@ -1,7 +1,9 @@
 // The modern export in the engines it is written for: Debian's chromium, firefox-esr and
-// WebKitGTK, each started once, headless, on one page that holds every case in a frame of its
-// own. Each engine is checked for what it can show: Chromium and WebKit the whole classic bar,
-// Firefox the thumb and track colours.
+// WebKitGTK, headless, on one page that holds every case in a frame of its own. Firefox and
+// WebKit start once; Chromium twice, for a screenshot on its virtual clock and for a session
+// driven through its DevTools protocol (reduced motion, the pointer). Each engine is checked
+// for what it can show: Chromium and WebKit the whole classic or flat bar at any width,
+// Firefox the thumb and track colours at its standard or thin width.
 #include "ChromiumDevTools.h"
 #include "ClassicBarProbes.h"
 #include "ModernOptions.h"
@@ -35,6 +37,8 @@ constexpr int bar = ClassicBarProbes::thickness;
 constexpr int virtualTime = 1700;
 // Real time WebKit runs the pages before its snapshot.
 constexpr int webKitSettle = 1500;
+// How long a browser may take for the whole grid on a busy machine.
+constexpr int processLimitMs = 300000;
 
 enum class Engine { Chromium, Firefox, WebKit };
 
@@ -601,7 +605,7 @@ QString tst_Engines::runChromium(const QString &url, const QString &size)
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(chromium, args);
-    if (!process.waitForFinished(120000))
+    if (!process.waitForFinished(processLimitMs))
         return u"chromium did not finish"_s;
     const QString log = QString::fromLocal8Bit(process.readAllStandardError());
     m_chromiumLog += log;
@@ -677,7 +681,7 @@ QString tst_Engines::runFirefox(const QString &url, const QString &size)
     fx.start(firefox,
         { u"--headless"_s, u"--no-remote"_s, u"--profile"_s, profile, u"--window-size="_s + size,
             u"--screenshot"_s, m_dir.filePath(u"firefox.png"_s), url });
-    if (!fx.waitForFinished(120000))
+    if (!fx.waitForFinished(processLimitMs))
         return u"firefox did not finish"_s;
     return m_firefox.load(m_dir.filePath(u"firefox.png"_s))
         ? QString()
@@ -713,7 +717,7 @@ QString tst_Engines::runWebKit(const QString &url, int width, int height)
         { u"-a"_s, python, QStringLiteral(QUENDREL_WEBKIT_RUNNER), url, QString::number(width),
             QString::number(height), QString::number(webKitSettle),
             QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact)) });
-    if (!process.waitForFinished(120000))
+    if (!process.waitForFinished(processLimitMs))
         return u"the WebKit runner did not finish"_s;
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
     if (process.exitCode() != 0 || !m_webKit.load(m_dir.filePath(u"webkit.png"_s)))
@@ -890,14 +894,17 @@ int thicknessAt(const QImage &image, const BarPlace &place, int along, WebRgb co
     return last - first + 1;
 }
 
-// The flat bar: its thumb from the start (no buttons), the track to the end, as thick as the
-// options say.
+// The flat bar: its thumb from the start (no buttons) with rounded corners, the track to the
+// end, as thick as the options say.
 QString flatBarMismatch(const QImage &image, const BarPlace &place, const ScrollbarPartColors &c)
 {
     const int w = place.thickness();
     const WebRgb face = at(image, place.at(12, w / 2));
     if (face != c.face)
         return u"thumb: %1, expected %2"_s.arg(hex(face), hex(c.face));
+    // Its corners are rounded.
+    if (at(image, place.at(0, 0)) == c.face)
+        return u"the thumb's corner is square"_s;
     const int trackAt = place.length() - 6;
     for (const int along : { trackAt, place.length() - 2 }) {
         const WebRgb track = at(image, place.at(along, w / 2));

@@ -23,7 +23,7 @@ gi.require_version("Gtk", "3.0")
 gi.require_version("WebKit2", "4.1")
 from gi.repository import Gdk, GLib, Gtk, WebKit2  # noqa: E402
 
-LIMIT_MS = 60000
+LIMIT_MS = 240000
 # After a pointer event: two frames of the page's, so that it has restyled and drawn.
 TWO_FRAMES = "await new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)));"
 EVENT_TYPES = {
