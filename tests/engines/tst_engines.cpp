@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The modern export in the browsers it is written for: Debian's chromium and firefox-esr, each
-// started once, headless, on one page that holds every case in a frame of its own.
+// The modern export in the engines it is written for: Debian's chromium, firefox-esr and
+// WebKitGTK, headless, on one page that holds every case in a frame of its own. Firefox and
+// WebKit start once; Chromium twice, for a screenshot on its virtual clock and for a session
+// driven through its DevTools protocol (reduced motion, the pointer). Each engine is checked
+// for what it can show: Chromium and WebKit the whole classic or flat bar at any width,
+// Firefox the thumb and track colours at its standard or thin width.
+#include "ChromiumDevTools.h"
 #include "ClassicBarProbes.h"
+#include "ModernOptions.h"
 #include "ModernScrollbarCode.h"
 #include "ScrollbarColours.h"
 
+#include <functional>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -23,45 +30,240 @@ namespace {
 
 constexpr int cellWidth = 160;
 constexpr int cellHeight = 140;
-constexpr int columns = 8;
+constexpr int columns = 12;
 constexpr int bar = ClassicBarProbes::thickness;
 // Virtual time the pages run before Chromium's screenshot: the Blinker below has stepped to
-// its second colour and the Fader has stepped a dozen times or so.
-constexpr int virtualTime = 1500;
+// its second colour (with some slack before its third tick) and the Fader has stepped a dozen
+// times or so.
+constexpr int virtualTime = 1700;
+// Real time WebKit runs the pages before its snapshot.
+constexpr int webKitSettle = 1500;
+// How long a browser may take for the whole grid on a busy machine.
+constexpr int processLimitMs = 300000;
 
-enum class Mode { Standards, Quirks };
+enum class Engine { Chromium, Firefox, WebKit };
+
+const char *engineName(Engine engine)
+{
+    switch (engine) {
+    case Engine::Chromium:
+        return "chromium";
+    case Engine::Firefox:
+        return "firefox";
+    case Engine::WebKit:
+        return "webkit";
+    }
+    return "";
+}
+
+enum class Mode { Standard3D, Flat, Advanced3D, Fader, Blinker };
+
+// The pages the code is put in: the editor's quirks-mode template, a standards-mode page, a
+// page whose own content does not scroll but an element in it does, a page that scrolls
+// sideways, and a right-to-left page.
+enum class PageKind { Standards, Quirks, InnerScroller, Horizontal, Rtl };
+
+const char *kindName(PageKind kind)
+{
+    switch (kind) {
+    case PageKind::Standards:
+        return "standards";
+    case PageKind::Quirks:
+        return "quirks";
+    case PageKind::InnerScroller:
+        return "inner scroller";
+    case PageKind::Horizontal:
+        return "horizontal";
+    case PageKind::Rtl:
+        return "rtl";
+    }
+    return "";
+}
+
+// The inner scroller's box in its frame.
+constexpr QRect scrollerBox { 10, 10, 120, 110 };
+
+// The selector the cases with an author's selector use: it matches the inner scroller.
+constexpr auto scrollerSelector = u".scroller";
+
+// The options a case is written with: look, width and scope, each a column of the table.
+QString optionsName(const ModernOptions &options)
+{
+    QString name = options.look == ModernOptions::Look::Classic3D ? u"classic 3D"_s : u"flat"_s;
+    switch (options.width) {
+    case ModernOptions::Width::Standard:
+        name += u", standard"_s;
+        break;
+    case ModernOptions::Width::Thin:
+        name += u", thin"_s;
+        break;
+    case ModernOptions::Width::Pixels:
+        name += u", %1 px"_s.arg(options.pixels);
+        break;
+    }
+    switch (options.scope) {
+    case ModernOptions::Scope::EveryScroller:
+        name += u", every scroller"_s;
+        break;
+    case ModernOptions::Scope::PageOnly:
+        name += u", page only"_s;
+        break;
+    case ModernOptions::Scope::Selector:
+        name += u", selector "_s + options.selector;
+        break;
+    }
+    if (options.hover || options.pressed)
+        name += u", thumb colours set"_s;
+    return name;
+}
+
+// Firefox's own thicknesses on GTK, which it keeps whatever the code asks beyond thin.
+constexpr int firefoxStandardPixels = 12;
+constexpr int firefoxThinPixels = 6;
 
 struct Case
 {
     QString name;
     QString code;
-    Mode mode = Mode::Standards;
-    // The bar expected; for the Fader the face is read from the screenshot.
+    Mode mode = Mode::Standard3D;
+    PageKind kind = PageKind::Standards;
+    ModernOptions options;
+    // The bar expected; for the two script modes, the colours the bar may be built from at
+    // the moment the engine draws (its parts derived from that colour).
     ScrollbarPartColors colors;
+    QList<WebRgb> bases;
 };
 
-// A page as an author would write it around the code: the editor's quirks-mode template or a
-// standards-mode page, with content taller than the frame.
-QByteArray page(const Case &c)
+QString caseName(const QString &design, PageKind kind, const ModernOptions &options = {})
 {
-    QString text = c.mode == Mode::Standards
-        ? u"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>t</title>\r\n"_s
-        : u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 "
-          u"Transitional//EN\">\r\n<html>\r\n<head>\r\n"
-          "<title>Untitled Document</title>\r\n"_s;
-    text += c.code
-        + u"</head>\r\n<body>\r\n<div style=\"height:600px\">Test Line 1</div>\r\n</body>\r\n</html>\r\n"_s;
-    return text.toUtf8();
+    return u"%1 (%2; %3)"_s.arg(design, QLatin1StringView(kindName(kind)), optionsName(options));
 }
+
+QString pageText(const Case &c)
+{
+    QString head;
+    switch (c.kind) {
+    case PageKind::Quirks:
+        head = u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>\r\n"
+               u"<head>\r\n<title>Untitled Document</title>\r\n"_s;
+        break;
+    case PageKind::Rtl:
+        head = u"<!DOCTYPE html>\r\n<html dir=\"rtl\">\r\n<head>\r\n<title>t</title>\r\n"_s;
+        break;
+    default:
+        head = u"<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>t</title>\r\n"_s;
+        break;
+    }
+    QString body;
+    switch (c.kind) {
+    case PageKind::InnerScroller:
+        body = u"<div class=\"scroller\" style=\"position:absolute;left:%1px;top:%2px;"
+               u"width:%3px;height:%4px;"
+               u"overflow:auto\"><div style=\"height:600px\">Test Line 1</div></div>\r\n"_s
+                   .arg(scrollerBox.x())
+                   .arg(scrollerBox.y())
+                   .arg(scrollerBox.width())
+                   .arg(scrollerBox.height());
+        break;
+    case PageKind::Horizontal:
+        body = u"<div style=\"width:600px;height:40px\">Test Line 1</div>\r\n"_s;
+        break;
+    default:
+        body = u"<div style=\"height:600px\">Test Line 1</div>\r\n"_s;
+        break;
+    }
+    return head + c.code + u"</head>\r\n<body>\r\n"_s + body + u"</body>\r\n</html>\r\n"_s;
+}
+
+// A bar in the screenshot: its rectangle, the buttons at its two ends.
+struct BarPlace
+{
+    QRect rect;
+    Qt::Orientation orientation = Qt::Vertical;
+    // The case's frame, which holds the bar.
+    QRect frame;
+
+    // A point `along` the bar from its start and `across` it from its left or top edge.
+    QPoint at(int along, int across) const
+    {
+        return orientation == Qt::Vertical ? QPoint(rect.left() + across, rect.top() + along)
+                                           : QPoint(rect.left() + along, rect.top() + across);
+    }
+    int length() const { return orientation == Qt::Vertical ? rect.height() : rect.width(); }
+    int thickness() const { return orientation == Qt::Vertical ? rect.width() : rect.height(); }
+};
+
+// What an engine can show of the design on a page.
+enum class Shown {
+    // Every part of the classic bar (::-webkit-scrollbar).
+    WholeBar,
+    // The flat bar: thumb and track, no buttons (::-webkit-scrollbar).
+    FlatBar,
+    // The thumb and track colours, at Firefox's standard or thin width (scrollbar-color,
+    // scrollbar-width).
+    ThumbAndTrack,
+    // The engine's own bar: the scope leaves this scroller out.
+    EngineDefault,
+};
+
+Shown shownBy(Engine engine, const Case &c)
+{
+    const bool inner = c.kind == PageKind::InnerScroller;
+    bool reached = true;
+    switch (c.options.scope) {
+    case ModernOptions::Scope::EveryScroller:
+        break;
+    case ModernOptions::Scope::PageOnly:
+        reached = !inner;
+        break;
+    case ModernOptions::Scope::Selector:
+        reached = inner;
+        break;
+    }
+    if (!reached)
+        return Shown::EngineDefault;
+    if (engine == Engine::Firefox)
+        return Shown::ThumbAndTrack;
+    return c.options.look == ModernOptions::Look::Classic3D ? Shown::WholeBar : Shown::FlatBar;
+}
+
+// The bar's thickness an engine draws for the case.
+int thicknessIn(Engine engine, const ModernOptions &options)
+{
+    if (engine == Engine::Firefox)
+        return options.firefoxThin() ? firefoxThinPixels : firefoxStandardPixels;
+    return options.barPixels();
+}
+
+// The pointer over a bar (`along` its length, in the middle across), held down or not, and
+// what the bar shows then: colours `along` and `across` it.
+struct PointerAction
+{
+    struct Probe
+    {
+        int along;
+        int across;
+        WebRgb colour;
+        // Each channel may differ by this much (a tint laid over the face is rounded).
+        int tolerance = 0;
+    };
+    QString name;
+    int index = -1;
+    int along = 0;
+    bool press = false;
+    QList<Probe> probes;
+    // The probes show other colours at rest, so that they tell the pointer's effect.
+    bool changesFromRest = true;
+};
 
 QString hex(WebRgb rgb)
 {
     return ScrollbarColours::hexText(rgb);
 }
 
-WebRgb at(const QImage &image, int x, int y)
+WebRgb at(const QImage &image, QPoint point)
 {
-    return image.pixel(x, y) & 0xFFFFFF;
+    return image.pixel(point) & 0xFFFFFF;
 }
 
 QString findBrowser(const QStringList &names)
@@ -81,7 +283,7 @@ bool runningAsRoot()
 
 } // namespace
 
-Q_DECLARE_METATYPE(ScrollbarPartColors)
+Q_DECLARE_METATYPE(Engine)
 
 class tst_Engines : public QObject
 {
@@ -89,98 +291,243 @@ class tst_Engines : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void chromium_drawsEveryPart_data();
-    void chromium_drawsEveryPart();
+    void drawsTheDesign_data();
+    void drawsTheDesign();
+    void pageKinds_data();
+    void pageKinds();
     void chromium_stepsTheScripts();
     void chromium_reducedMotion_showsTheFirstColour();
+    void pointer_data();
+    void pointer();
     void chromium_consoleIsClean();
-    void firefox_coloursThumbAndTrack_data();
-    void firefox_coloursThumbAndTrack();
     void firefox_runsTheScripts();
 
 private:
     void addCases();
+    void addPointerActions();
     QRect cell(int index) const
     {
         return { (index % columns) * cellWidth, (index / columns) * cellHeight, cellWidth,
             cellHeight };
     }
+    BarPlace placeOf(Engine engine, int index) const;
     int indexOf(const QString &name) const;
     bool writeGrid(const QString &fileName);
-    QString barMismatch(const QImage &image, const QRect &cell, const ScrollbarPartColors &c);
+    QString runChromium(const QString &url, const QString &size);
+    QString runChromiumSession(const QString &url, int width, int height);
+    QString runFirefox(const QString &url, const QString &size);
+    QString runWebKit(const QString &url, int width, int height);
+    const QImage &shot(Engine engine) const;
 
     QTemporaryDir m_dir;
     QList<Case> m_cases;
+    QList<PointerAction> m_pointerActions;
+    // The page as drawn with the pointer where each action puts it.
+    QList<QImage> m_chromiumPointer;
+    QList<QImage> m_webKitPointer;
     QImage m_chromium;
     QImage m_stillChromium;
     QString m_chromiumLog;
+    ChromiumDevTools m_devTools;
     QImage m_firefox;
+    QImage m_webKit;
+    // Each frame's document mode and direction, as each engine reports them.
+    QJsonArray m_webKitKinds;
+    QJsonArray m_chromiumKinds;
 };
+
+// The script run in the grid page that tells each frame's document mode and direction.
+static const char16_t kindsScript[]
+    = u"JSON.stringify([...document.querySelectorAll('iframe')].map(f => "
+      u"f.contentDocument.compatMode + ' ' + getComputedStyle(f.contentDocument"
+      u".documentElement).direction))";
 
 void tst_Engines::addCases()
 {
-    const auto both
-        = [this](const QString &name, const QString &code, const ScrollbarPartColors &colors) {
-              m_cases << Case { name + u" (standards)"_s, code, Mode::Standards, colors };
-              m_cases << Case { name + u" (quirks)"_s, code, Mode::Quirks, colors };
-          };
-    both(u"standard 3D: page default gray"_s, ModernScrollbarCode::standard3D(clGray),
-        ScrollbarColours::standard3DColors(clGray));
-    both(u"standard 3D: red"_s, ModernScrollbarCode::standard3D(clRed),
-        ScrollbarColours::standard3DColors(clRed));
-    both(u"standard 3D: black"_s, ModernScrollbarCode::standard3D(clBlack),
-        ScrollbarColours::standard3DColors(clBlack));
-    both(u"standard 3D: system colour"_s, ModernScrollbarCode::standard3D(systemColor(5)),
-        ScrollbarColours::standard3DColors(systemColor(5)));
-    both(u"flat style: page defaults"_s,
-        ModernScrollbarCode::flatStyle(clRed, clSilver, clWhite, clWhite),
-        ScrollbarColours::flatStyleColors(clRed, clSilver, clWhite, clWhite));
-    both(u"flat style: navy, yellow, aqua, lime"_s,
-        ModernScrollbarCode::flatStyle(clNavy, clYellow, clAqua, clLime),
-        ScrollbarColours::flatStyleColors(clNavy, clYellow, clAqua, clLime));
-    both(u"advanced 3D: page defaults"_s,
-        ModernScrollbarCode::advanced3D(
-            clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen),
-        ScrollbarColours::advanced3DColors(
-            clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen));
-    both(u"advanced 3D: seven other colours"_s,
-        ModernScrollbarCode::advanced3D(
-            clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon),
-        ScrollbarColours::advanced3DColors(
-            clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon));
+    using Options = ModernOptions;
+    using Code = std::function<QString(const Options &)>;
+    const auto add = [this](const QString &design, Mode mode, const Code &code,
+                         const ScrollbarPartColors &colors, const QList<PageKind> &kinds,
+                         const Options &options = {}, const QList<WebRgb> &bases = {}) {
+        for (const PageKind kind : kinds) {
+            m_cases << Case { caseName(design, kind, options), code(options), mode, kind, options,
+                colors, bases };
+        }
+    };
+    const QList<PageKind> every { PageKind::Standards, PageKind::Quirks, PageKind::InnerScroller,
+        PageKind::Horizontal, PageKind::Rtl };
+    const QList<PageKind> both { PageKind::Standards, PageKind::Quirks };
 
-    both(u"standard 3D: clNone, written as the classic code does"_s,
-        ModernScrollbarCode::standard3D(clNone), ScrollbarColours::standard3DColors(clNone));
-    both(u"standard 3D: clDefault, written as the classic code does"_s,
-        ModernScrollbarCode::standard3D(clDefault), ScrollbarColours::standard3DColors(clDefault));
-
+    // One design of each mode in every look, width and scope, on every kind of page (the
+    // scopes that leave scrollers out on the pages that tell them apart).
+    struct Design
+    {
+        QString name;
+        Mode mode;
+        Code code;
+        ScrollbarPartColors colors;
+        QList<WebRgb> bases;
+    };
     std::array<TColor, 12> blinker;
     blinker.fill(clSilver);
     blinker[0] = clRed;
     blinker[1] = clBlue;
-    // Ticks at 0 (red) and 1000 ms (blue); the screenshot comes between 1000 and 2000 ms.
-    m_cases << Case { u"blinker: red, blue, 1000 ms"_s,
-        ModernScrollbarCode::blinker(u"2"_s, u"1000"_s, blinker), Mode::Quirks,
-        ScrollbarColours::derivedColors(0x0000FF) };
-    // 41 ticks a round, as the classic script counts: all twelve slots (the hidden ones
-    // silver), then ticks that change nothing; at the screenshot it keeps slot 12's silver.
-    m_cases << Case { u"blinker: count 40, every 50 ms"_s,
-        ModernScrollbarCode::blinker(u"40"_s, u"50"_s, blinker), Mode::Quirks,
-        ScrollbarColours::derivedColors(0xC0C0C0) };
-    // Emptied fields: count 2, the minimum interval, raised to 334 ms as black and white flash.
+    QList<WebRgb> faderSteps;
+    for (int k = 0; k <= 40; ++k)
+        faderSteps << WebRgb(0x800000 + 16 * k);
+    const auto fixed = [](const QString &code) { return [code](const Options &) { return code; }; };
+    // The scripts' frames come first: Chromium's virtual clock runs while the grid writes its
+    // frames, and the checks of how far a script has stepped want it started early.
+    // Odd settings give running code: a long round keeps its last colour (41 ticks a round,
+    // as the classic script counts: all twelve slots, the hidden ones silver, then ticks that
+    // change nothing), emptied fields alternate black and white (every 334 ms), and a Fader
+    // whose fields are all 0 stays black.
+    add(u"blinker: count 40, every 50 ms"_s, Mode::Blinker,
+        fixed(ModernScrollbarCode::blinker(u"40"_s, u"50"_s, blinker)), {}, { PageKind::Quirks },
+        {}, { 0xFF0000, 0x0000FF, 0xC0C0C0 });
     std::array<TColor, 12> flashing = blinker;
     flashing[0] = clBlack;
     flashing[1] = clWhite;
-    m_cases << Case { u"blinker: emptied fields, black and white"_s,
-        ModernScrollbarCode::blinker(QString(), QString(), flashing), Mode::Quirks,
-        ScrollbarColours::derivedColors(0x000000) };
-    m_cases << Case { u"fader: all fields 0"_s,
-        ModernScrollbarCode::fader(u"0"_s, u"0"_s, u"0"_s, u"0"_s), Mode::Standards,
-        ScrollbarColours::derivedColors(0x000000) };
-    // Steps of 0x10 every 100 ms from 0x800000.
-    m_cases << Case { u"fader: 100 ms steps of 16"_s,
-        ModernScrollbarCode::fader(u"100"_s, u"8388608"_s, u"100000"_s, u"16"_s), Mode::Quirks,
-        ScrollbarColours::derivedColors(0x800000) };
+    add(u"blinker: emptied fields, black and white"_s, Mode::Blinker,
+        fixed(ModernScrollbarCode::blinker(QString(), QString(), flashing)), {},
+        { PageKind::Quirks }, {}, { 0x000000, 0xFFFFFF });
+    add(u"fader: all fields 0"_s, Mode::Fader,
+        fixed(ModernScrollbarCode::fader(u"0"_s, u"0"_s, u"0"_s, u"0"_s)), {},
+        { PageKind::Standards }, {}, { 0x000000 });
+
+    const QList<Design> designs {
+        // Ticks at 0 (red) and 1000 ms (blue); Chromium's screenshot comes between 1000 and
+        // 2000 ms.
+        { u"blinker: red, blue, 1000 ms"_s, Mode::Blinker,
+            [blinker](const Options &o) {
+                return ModernScrollbarCode::blinker(u"2"_s, u"1000"_s, blinker, o);
+            },
+            {}, { 0xFF0000, 0x0000FF } },
+        // Steps of 0x10 every 100 ms from 0x800000.
+        { u"fader: 100 ms steps of 16"_s, Mode::Fader,
+            [](const Options &o) {
+                return ModernScrollbarCode::fader(u"100"_s, u"8388608"_s, u"100000"_s, u"16"_s, o);
+            },
+            {}, faderSteps },
+        { u"standard 3D: red"_s, Mode::Standard3D,
+            [](const Options &o) { return ModernScrollbarCode::standard3D(clRed, o); },
+            ScrollbarColours::standard3DColors(clRed), {} },
+        { u"flat style: navy, yellow, aqua, lime"_s, Mode::Flat,
+            [](const Options &o) {
+                return ModernScrollbarCode::flatStyle(clNavy, clYellow, clAqua, clLime, o);
+            },
+            ScrollbarColours::flatStyleColors(clNavy, clYellow, clAqua, clLime), {} },
+        { u"advanced 3D: seven other colours"_s, Mode::Advanced3D,
+            [](const Options &o) {
+                return ModernScrollbarCode::advanced3D(
+                    clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon, o);
+            },
+            ScrollbarColours::advanced3DColors(
+                clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon),
+            {} },
+    };
+    for (const Design &design : designs) {
+        for (const Options::Look look : { Options::Look::Classic3D, Options::Look::Flat }) {
+            for (const Options::Width width :
+                { Options::Width::Standard, Options::Width::Thin, Options::Width::Pixels }) {
+                Options options;
+                options.look = look;
+                options.width = width;
+                add(design.name, design.mode, design.code, design.colors, every, options,
+                    design.bases);
+            }
+            for (const Options::Scope scope :
+                { Options::Scope::PageOnly, Options::Scope::Selector }) {
+                Options options;
+                options.look = look;
+                options.scope = scope;
+                if (scope == Options::Scope::Selector)
+                    options.selector = QString::fromUtf16(scrollerSelector);
+                add(design.name, design.mode, design.code, design.colors,
+                    { PageKind::Standards, PageKind::InnerScroller }, options, design.bases);
+            }
+        }
+    }
+
+    // More designs on the two kinds of page an author starts from.
+    add(u"standard 3D: page default gray"_s, Mode::Standard3D,
+        fixed(ModernScrollbarCode::standard3D(clGray)), ScrollbarColours::standard3DColors(clGray),
+        both);
+    add(u"standard 3D: black"_s, Mode::Standard3D, fixed(ModernScrollbarCode::standard3D(clBlack)),
+        ScrollbarColours::standard3DColors(clBlack), both);
+    add(u"standard 3D: system colour"_s, Mode::Standard3D,
+        fixed(ModernScrollbarCode::standard3D(systemColor(5))),
+        ScrollbarColours::standard3DColors(systemColor(5)), both);
+    add(u"flat style: page defaults"_s, Mode::Flat,
+        fixed(ModernScrollbarCode::flatStyle(clRed, clSilver, clWhite, clWhite)),
+        ScrollbarColours::flatStyleColors(clRed, clSilver, clWhite, clWhite), both);
+    add(u"advanced 3D: page defaults"_s, Mode::Advanced3D,
+        fixed(ModernScrollbarCode::advanced3D(
+            clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen)),
+        ScrollbarColours::advanced3DColors(
+            clSilver, clGray, clBlack, clRed, clMoneyGreen, clAqua, clGreen),
+        both);
+    add(u"standard 3D: clNone, written as the classic code does"_s, Mode::Standard3D,
+        fixed(ModernScrollbarCode::standard3D(clNone)), ScrollbarColours::standard3DColors(clNone),
+        both);
+    add(u"standard 3D: clDefault, written as the classic code does"_s, Mode::Standard3D,
+        fixed(ModernScrollbarCode::standard3D(clDefault)),
+        ScrollbarColours::standard3DColors(clDefault), both);
+
+    // Thumb colours set for under the pointer and held down, in both looks.
+    for (const Options::Look look : { Options::Look::Classic3D, Options::Look::Flat }) {
+        Options options;
+        options.look = look;
+        options.hover = 0x00FF00;
+        options.pressed = 0x0000FF;
+        add(
+            u"standard 3D: red"_s, Mode::Standard3D,
+            [](const Options &o) { return ModernScrollbarCode::standard3D(clRed, o); },
+            ScrollbarColours::standard3DColors(clRed), { PageKind::Standards }, options);
+    }
+}
+
+void tst_Engines::addPointerActions()
+{
+    using Options = ModernOptions;
+    const ScrollbarPartColors red = ScrollbarColours::standard3DColors(clRed);
+    Options flat;
+    flat.look = Options::Look::Flat;
+    Options set;
+    set.hover = 0x00FF00;
+    set.pressed = 0x0000FF;
+    Options flatSet = set;
+    flatSet.look = Options::Look::Flat;
+    const int classicRed = indexOf(caseName(u"standard 3D: red"_s, PageKind::Standards));
+    const int classicRedSet = indexOf(caseName(u"standard 3D: red"_s, PageKind::Standards, set));
+    const int flatRedSet = indexOf(caseName(u"standard 3D: red"_s, PageKind::Standards, flatSet));
+    const int flatNavy
+        = indexOf(caseName(u"flat style: navy, yellow, aqua, lime"_s, PageKind::Standards, flat));
+
+    // Held down, a button of the classic bar goes flat (a shadow ring) and its glyph moves
+    // one pixel down and right, leaving the face where its tip was.
+    m_pointerActions << PointerAction { u"classic 3D: the up button held"_s, classicRed, 8, true,
+        { { 0, 5, red.shadow }, { 5, 0, red.shadow }, { 5, 15, red.shadow }, { 15, 5, red.shadow },
+            { 7, 8, red.arrow }, { 6, 7, red.face }, { 9, 4, red.face } },
+        false };
+    // The classic thumb keeps its face, as the classic bar did, unless colours are set; its
+    // raised edge stays.
+    m_pointerActions << PointerAction { u"classic 3D: the thumb under the pointer"_s, classicRed,
+        24, false, { { 24, 8, red.face }, { 24, 0, red.light3d } }, false };
+    m_pointerActions << PointerAction { u"classic 3D, colours set: the thumb under the pointer"_s,
+        classicRedSet, 24, false, { { 24, 8, 0x00FF00 } } };
+    m_pointerActions << PointerAction { u"classic 3D, colours set: the thumb held"_s, classicRedSet,
+        24, true, { { 24, 8, 0x0000FF } } };
+    m_pointerActions << PointerAction { u"flat, colours set: the thumb under the pointer"_s,
+        flatRedSet, 12, false, { { 12, 8, 0x00FF00 } } };
+    m_pointerActions << PointerAction { u"flat, colours set: the thumb held"_s, flatRedSet, 12,
+        true, { { 12, 8, 0x0000FF } } };
+    // Unset, the flat thumb's face is shaded: a dark face lighter by a fifth towards white
+    // under the pointer, by two fifths held.
+    m_pointerActions << PointerAction { u"flat: the navy thumb under the pointer"_s, flatNavy, 12,
+        false, { { 12, 8, 0x333399, 2 } } };
+    m_pointerActions << PointerAction { u"flat: the navy thumb held"_s, flatNavy, 12, true,
+        { { 12, 8, 0x6666B3, 2 } } };
 }
 
 int tst_Engines::indexOf(const QString &name) const
@@ -192,6 +539,32 @@ int tst_Engines::indexOf(const QString &name) const
     return -1;
 }
 
+// Where the bar that shows the case is: the page's own bar at the frame's edge (the left one
+// where the engine puts a right-to-left page's bar there), the inner scroller's, or the one
+// along the bottom.
+BarPlace tst_Engines::placeOf(Engine engine, int index) const
+{
+    const QRect frame = cell(index);
+    const int t = thicknessIn(engine, m_cases[index].options);
+    switch (m_cases[index].kind) {
+    case PageKind::InnerScroller:
+        return { QRect(frame.left() + scrollerBox.right() + 1 - t, frame.top() + scrollerBox.top(),
+                     t, scrollerBox.height()),
+            Qt::Vertical, frame };
+    case PageKind::Horizontal:
+        return { QRect(frame.left(), frame.bottom() + 1 - t, frame.width(), t), Qt::Horizontal,
+            frame };
+    case PageKind::Rtl:
+        // Firefox keeps the page's bar on the right.
+        if (engine != Engine::Firefox)
+            return { QRect(frame.left(), frame.top(), t, frame.height()), Qt::Vertical, frame };
+        break;
+    default:
+        break;
+    }
+    return { QRect(frame.right() + 1 - t, frame.top(), t, frame.height()), Qt::Vertical, frame };
+}
+
 // One page that writes every case into a frame of its own as it is parsed: the frames are
 // complete before the engine's clock starts, which loading them as files would not ensure.
 // Each case keeps its document mode: a written document takes the mode of its doctype.
@@ -199,10 +572,11 @@ bool tst_Engines::writeGrid(const QString &fileName)
 {
     QJsonArray pages;
     for (const Case &c : std::as_const(m_cases))
-        pages.append(QString::fromUtf8(page(c)));
+        pages.append(pageText(c));
     QString json = QString::fromUtf8(QJsonDocument(pages).toJson(QJsonDocument::Compact));
     json.replace(u"</"_s, u"<\\/"_s);
-    const QString grid = u"<!DOCTYPE html>\n<html><head><style>body{margin:0}iframe{border:0;"
+    const QString grid = u"<!DOCTYPE html>\n<html><head><style>html{overflow:hidden}body{margin:0}"
+                         "iframe{border:0;"
                          "display:block;float:left;width:%1px;height:%2px}</style></head><body>\n"
                          "<script>\nfor (const html of %3) {\n"
                          "    const frame = document.createElement('iframe');\n"
@@ -217,49 +591,86 @@ bool tst_Engines::writeGrid(const QString &fileName)
     return file.open(QIODevice::WriteOnly) && file.write(grid.toUtf8()) > 0;
 }
 
-void tst_Engines::initTestCase()
+QString tst_Engines::runChromium(const QString &url, const QString &size)
 {
-    QVERIFY(m_dir.isValid());
-    addCases();
-    QVERIFY(writeGrid(u"grid.html"_s));
-    const int rows = int((m_cases.size() + columns - 1) / columns);
-    const QString size = u"%1,%2"_s.arg(columns * cellWidth).arg(rows * cellHeight);
-    const QString url = QUrl::fromLocalFile(m_dir.filePath(u"grid.html"_s)).toString();
-
     const QString chromium = findBrowser({ u"chromium"_s, u"chromium-browser"_s });
-    QVERIFY2(!chromium.isEmpty(), "chromium is missing: ./build.sh installs it");
-    const auto runChromium = [&](const QString &name, const QStringList &extra, QImage &shot) {
-        QStringList args { u"--headless"_s, u"--disable-gpu"_s, u"--no-first-run"_s,
-            u"--user-data-dir="_s + m_dir.filePath(name + u"-profile"_s),
-            u"--window-size="_s + size, u"--virtual-time-budget=%1"_s.arg(virtualTime),
-            u"--enable-logging=stderr"_s, u"--v=0"_s,
-            u"--screenshot="_s + m_dir.filePath(name + u".png"_s) };
-        args << extra << url;
-        // Chromium's sandbox cannot run as root (CI runs the tests as root).
-        if (runningAsRoot())
-            args.prepend(u"--no-sandbox"_s);
-        QProcess process;
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(chromium, args);
-        if (!process.waitForFinished(120000))
-            return u"chromium did not finish"_s;
-        const QString log = QString::fromLocal8Bit(process.readAllStandardError());
-        m_chromiumLog += log;
-        return shot.load(m_dir.filePath(name + u".png"_s)) ? QString() : log;
-    };
-    QString failure = runChromium(u"chromium"_s, {}, m_chromium);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    // A second start, for visitors who ask for reduced motion.
-    failure = runChromium(
-        u"chromium-reduced-motion"_s, { u"--force-prefers-reduced-motion"_s }, m_stillChromium);
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    if (chromium.isEmpty())
+        return u"chromium is missing: ./build.sh test installs it"_s;
+    QStringList args { u"--headless"_s, u"--disable-gpu"_s, u"--no-first-run"_s,
+        u"--user-data-dir="_s + m_dir.filePath(u"chromium-profile"_s), u"--window-size="_s + size,
+        u"--virtual-time-budget=%1"_s.arg(virtualTime), u"--enable-logging=stderr"_s, u"--v=0"_s,
+        u"--screenshot="_s + m_dir.filePath(u"chromium.png"_s), url };
+    // Chromium's sandbox cannot run as root (CI runs the tests as root).
+    if (runningAsRoot())
+        args.prepend(u"--no-sandbox"_s);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.start(chromium, args);
+    if (!process.waitForFinished(processLimitMs))
+        return u"chromium did not finish"_s;
+    const QString log = QString::fromLocal8Bit(process.readAllStandardError());
+    m_chromiumLog += log;
+    return m_chromium.load(m_dir.filePath(u"chromium.png"_s)) ? QString() : log;
+}
 
+// A second Chromium, driven through its DevTools protocol: the page for visitors who ask for
+// reduced motion, which the pointer then moves over.
+QString tst_Engines::runChromiumSession(const QString &url, int width, int height)
+{
+    const QString chromium = findBrowser({ u"chromium"_s, u"chromium-browser"_s });
+    QStringList args { u"--headless"_s, u"--disable-gpu"_s, u"--no-first-run"_s,
+        u"--user-data-dir="_s + m_dir.filePath(u"chromium-session-profile"_s),
+        u"--window-size=%1,%2"_s.arg(width).arg(height), u"--enable-logging=stderr"_s, u"--v=0"_s,
+        u"about:blank"_s };
+    if (runningAsRoot())
+        args.prepend(u"--no-sandbox"_s);
+    const QString log = m_dir.filePath(u"chromium-session.log"_s);
+    QString failure = m_devTools.start(chromium, args, log);
+    if (!failure.isEmpty())
+        return failure;
+    m_devTools.call(u"Emulation.setDeviceMetricsOverride"_s,
+        { { u"width"_s, width }, { u"height"_s, height }, { u"deviceScaleFactor"_s, 1 },
+            { u"mobile"_s, false } });
+    m_devTools.call(u"Emulation.setEmulatedMedia"_s,
+        { { u"features"_s,
+            QJsonArray { QJsonObject {
+                { u"name"_s, u"prefers-reduced-motion"_s }, { u"value"_s, u"reduce"_s } } } } });
+    m_devTools.call(u"Page.navigate"_s, { { u"url"_s, url } });
+    m_devTools.waitFor(u"Page.loadEventFired"_s);
+    if (!m_devTools.error().isEmpty())
+        return m_devTools.error();
+    m_stillChromium = m_devTools.screenshot();
+    const QJsonObject kinds = m_devTools.call(
+        u"Runtime.evaluate"_s, { { u"expression"_s, QString::fromUtf16(kindsScript) } });
+    m_chromiumKinds
+        = QJsonDocument::fromJson(kinds.value(u"result"_s)[u"value"_s].toString().toUtf8()).array();
+    if (m_stillChromium.isNull())
+        return u"no screenshot: "_s + m_devTools.error();
+    for (const PointerAction &action : std::as_const(m_pointerActions)) {
+        const QPoint point = placeOf(Engine::Chromium, action.index).at(action.along, bar / 2);
+        m_devTools.mouse(u"mouseMoved"_s, point.x(), point.y());
+        if (action.press)
+            m_devTools.mouse(u"mousePressed"_s, point.x(), point.y());
+        m_chromiumPointer << m_devTools.screenshot();
+        if (action.press)
+            m_devTools.mouse(u"mouseReleased"_s, point.x(), point.y());
+        m_devTools.mouse(u"mouseMoved"_s, 0, 0);
+        if (!m_devTools.error().isEmpty())
+            return action.name + u": "_s + m_devTools.error();
+    }
+    return QString();
+}
+
+QString tst_Engines::runFirefox(const QString &url, const QString &size)
+{
     const QString firefox = findBrowser({ u"firefox-esr"_s, u"firefox"_s });
-    QVERIFY2(!firefox.isEmpty(), "firefox-esr is missing: ./build.sh installs it");
+    if (firefox.isEmpty())
+        return u"firefox-esr is missing: ./build.sh test installs it"_s;
     const QString profile = m_dir.filePath(u"firefox-profile"_s);
-    QVERIFY(QDir().mkpath(profile));
+    QDir().mkpath(profile);
     QFile prefs(profile + u"/user.js"_s);
-    QVERIFY(prefs.open(QIODevice::WriteOnly));
+    if (!prefs.open(QIODevice::WriteOnly))
+        return prefs.errorString();
     // Classic (not overlay) scroll bars that stay drawn.
     prefs.write("user_pref(\"widget.gtk.overlay-scrollbars.enabled\", false);\n"
                 "user_pref(\"layout.testing.overlay-scrollbars.always-visible\", true);\n");
@@ -271,33 +682,113 @@ void tst_Engines::initTestCase()
     fx.start(firefox,
         { u"--headless"_s, u"--no-remote"_s, u"--profile"_s, profile, u"--window-size="_s + size,
             u"--screenshot"_s, m_dir.filePath(u"firefox.png"_s), url });
-    QVERIFY2(fx.waitForFinished(120000), "firefox did not finish");
-    QVERIFY2(
-        m_firefox.load(m_dir.filePath(u"firefox.png"_s)), fx.readAllStandardError().constData());
+    if (!fx.waitForFinished(processLimitMs))
+        return u"firefox did not finish"_s;
+    return m_firefox.load(m_dir.filePath(u"firefox.png"_s))
+        ? QString()
+        : QString::fromLocal8Bit(fx.readAllStandardError());
+}
+
+// WebKitGTK through the small runner beside this test, on an X server of its own: the page
+// as it settles, each frame's kind, then the pointer's actions.
+QString tst_Engines::runWebKit(const QString &url, int width, int height)
+{
+    const QString python = QStandardPaths::findExecutable(u"python3"_s, { u"/usr/bin"_s });
+    const QString xvfbRun = QStandardPaths::findExecutable(u"xvfb-run"_s);
+    if (python.isEmpty() || xvfbRun.isEmpty())
+        return u"python3 or xvfb-run is missing: ./build.sh test installs them"_s;
+    const auto pointerStep = [](const QString &kind, QPoint point) {
+        return QJsonArray { kind, point.x(), point.y() };
+    };
+    QJsonArray steps { QJsonArray { u"snapshot"_s, m_dir.filePath(u"webkit.png"_s) },
+        QJsonArray { u"evaluate"_s, QString::fromUtf16(kindsScript) } };
+    for (qsizetype i = 0; i < m_pointerActions.size(); ++i) {
+        const PointerAction &action = m_pointerActions[i];
+        const QPoint point = placeOf(Engine::WebKit, action.index).at(action.along, bar / 2);
+        steps << pointerStep(u"move"_s, point);
+        if (action.press)
+            steps << pointerStep(u"press"_s, point);
+        steps << QJsonArray { u"snapshot"_s, m_dir.filePath(u"webkit-pointer-%1.png"_s.arg(i)) };
+        if (action.press)
+            steps << pointerStep(u"release"_s, point);
+        steps << pointerStep(u"move"_s, QPoint(0, 0));
+    }
+    QProcess process;
+    process.start(xvfbRun,
+        { u"-a"_s, python, QStringLiteral(QUENDREL_WEBKIT_RUNNER), url, QString::number(width),
+            QString::number(height), QString::number(webKitSettle),
+            QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact)) });
+    if (!process.waitForFinished(processLimitMs))
+        return u"the WebKit runner did not finish"_s;
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    if (process.exitCode() != 0 || !m_webKit.load(m_dir.filePath(u"webkit.png"_s)))
+        return u"the WebKit runner failed: "_s + errors;
+    // The runner prints the script's value as JSON: here a string that holds JSON.
+    const QJsonDocument printed
+        = QJsonDocument::fromJson("[" + process.readAllStandardOutput() + "]");
+    m_webKitKinds = QJsonDocument::fromJson(printed.array().at(0).toString().toUtf8()).array();
+    for (qsizetype i = 0; i < m_pointerActions.size(); ++i)
+        m_webKitPointer << QImage(m_dir.filePath(u"webkit-pointer-%1.png"_s.arg(i)));
+    return QString();
+}
+
+const QImage &tst_Engines::shot(Engine engine) const
+{
+    switch (engine) {
+    case Engine::Chromium:
+        return m_chromium;
+    case Engine::Firefox:
+        return m_firefox;
+    case Engine::WebKit:
+        break;
+    }
+    return m_webKit;
+}
+
+void tst_Engines::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    addCases();
+    addPointerActions();
+    QVERIFY(writeGrid(u"grid.html"_s));
+    const int rows = int((m_cases.size() + columns - 1) / columns);
+    const int width = columns * cellWidth;
+    const int height = rows * cellHeight;
+    const QString size = u"%1,%2"_s.arg(width).arg(height);
+    const QString url = QUrl::fromLocalFile(m_dir.filePath(u"grid.html"_s)).toString();
+
+    QString failure = runChromium(url, size);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    failure = runChromiumSession(url, width, height);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    failure = runFirefox(url, size);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    failure = runWebKit(url, width, height);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     const QString shots = qEnvironmentVariable("QUENDREL_ENGINE_SHOTS");
     if (!shots.isEmpty()) {
         m_dir.setAutoRemove(false);
         qInfo("pages kept in %s", qPrintable(m_dir.path()));
         m_chromium.save(QDir(shots).filePath(u"chromium.png"_s));
+        m_stillChromium.save(QDir(shots).filePath(u"chromium-reduced-motion.png"_s));
         m_firefox.save(QDir(shots).filePath(u"firefox.png"_s));
+        m_webKit.save(QDir(shots).filePath(u"webkit.png"_s));
     }
 }
 
-// Every part of the vertical bar of the frame `cell`: up button (glyph, four rings, face),
-// thumb (four rings, face), track, and the down button's glyph.
-QString tst_Engines::barMismatch(
-    const QImage &image, const QRect &cell, const ScrollbarPartColors &c)
+namespace {
+
+// Every part of a classic bar: the start button (glyph, four rings, face), the thumb (four
+// rings, face), the track, and the end button's glyph. A horizontal bar is the vertical one
+// turned about its diagonal.
+QString barMismatch(const QImage &image, const BarPlace &place, const ScrollbarPartColors &c)
 {
     using ClassicBarProbes::Part;
-    const int left = cell.right() + 1 - bar;
-    const int top = cell.top();
-    const int bottom = cell.bottom() + 1 - bar;
     struct Probe
     {
         const char *name;
-        int x;
-        int y;
+        QPoint point;
         WebRgb expected;
     };
     const auto colourOf = [&c](Part part) {
@@ -317,174 +808,378 @@ QString tst_Engines::barMismatch(
         }
         return WebRgb();
     };
+    const int end = place.length() - bar;
     QList<Probe> probes;
     for (const ClassicBarProbes::Probe &probe : ClassicBarProbes::upper)
-        probes.append({ probe.name, left + probe.dx, top + probe.dy, colourOf(probe.part) });
-    // The down button too: the other engines draw both ends themselves.
-    probes.append({ "down arrow glyph", left + 7, bottom + 9, c.arrow });
-    probes.append({ "down arrow glyph", left + 4, bottom + 6, c.arrow });
-    probes.append({ "down button face", left + 4, bottom + 9, c.face });
-    probes.append({ "down button 3D-shadow ring", left + 15, bottom + 15, c.darkShadow });
+        probes.append({ probe.name, place.at(probe.dy, probe.dx), colourOf(probe.part) });
+    probes.append({ "end arrow glyph", place.at(end + 9, 7), c.arrow });
+    probes.append({ "end arrow glyph", place.at(end + 6, 4), c.arrow });
+    probes.append({ "end button face", place.at(end + 9, 4), c.face });
+    probes.append({ "end button 3D-shadow ring", place.at(end + 15, 15), c.darkShadow });
     for (const Probe &probe : std::as_const(probes)) {
-        const WebRgb actual = at(image, probe.x, probe.y);
+        const WebRgb actual = at(image, probe.point);
         if (actual != probe.expected) {
-            return u"%1 at (%2, %3): %4, expected %5"_s.arg(QLatin1StringView(probe.name))
-                .arg(probe.x - cell.left())
-                .arg(probe.y - cell.top())
+            return u"%1 at (%2, %3) of the bar: %4, expected %5"_s
+                .arg(QLatin1StringView(probe.name))
+                .arg(probe.point.x() - place.rect.left())
+                .arg(probe.point.y() - place.rect.top())
                 .arg(hex(actual), hex(probe.expected));
         }
     }
-    const int trackRow = bottom - 4;
-    const WebRgb a = at(image, left + 7, trackRow);
-    const WebRgb b = at(image, left + 8, trackRow);
-    const WebRgb below = at(image, left + 7, trackRow + 1);
+    const WebRgb a = at(image, place.at(end - 4, 7));
+    const WebRgb b = at(image, place.at(end - 4, 8));
+    const WebRgb next = at(image, place.at(end - 3, 7));
     const WebRgb *track = c.track ? &*c.track : nullptr;
-    if (!ClassicBarProbes::trackMatches(a, b, below, track, c.face, c.highlight))
-        return u"track: %1 %2 / %3"_s.arg(hex(a), hex(b), hex(below));
+    if (!ClassicBarProbes::trackMatches(a, b, next, track, c.face, c.highlight))
+        return u"track: %1 %2 / %3"_s.arg(hex(a), hex(b), hex(next));
     return QString();
 }
 
-void tst_Engines::chromium_drawsEveryPart_data()
+// A classic bar narrower than the buttons' glyphs need (the glyph may cover its side rings):
+// the rings across its start button, the thumb's rings and face, and the track.
+QString narrowBarMismatch(const QImage &image, const BarPlace &place, const ScrollbarPartColors &c)
 {
+    const int w = place.thickness();
+    const int thumb = w + 4;
+    const struct
+    {
+        const char *name;
+        int along;
+        int across;
+        WebRgb expected;
+    } probes[] {
+        { "button 3D-light ring (start)", 0, w / 2, c.light3d },
+        { "button 3D-shadow ring (end)", w - 1, w / 2, c.darkShadow },
+        { "thumb 3D-light ring", thumb, 0, c.light3d },
+        { "thumb highlight ring", thumb, 1, c.highlight },
+        { "thumb face", thumb, w / 2, c.face },
+        { "thumb shadow ring", thumb, w - 2, c.shadow },
+        { "thumb 3D-shadow ring", thumb, w - 1, c.darkShadow },
+    };
+    for (const auto &probe : probes) {
+        const WebRgb actual = at(image, place.at(probe.along, probe.across));
+        if (actual != probe.expected) {
+            return u"%1 at (%2, %3) along and across: %4, expected %5"_s
+                .arg(QLatin1StringView(probe.name))
+                .arg(probe.along)
+                .arg(probe.across)
+                .arg(hex(actual), hex(probe.expected));
+        }
+    }
+    const int end = place.length() - w;
+    const WebRgb a = at(image, place.at(end - 4, w / 2 - 1));
+    const WebRgb b = at(image, place.at(end - 4, w / 2));
+    const WebRgb next = at(image, place.at(end - 3, w / 2 - 1));
+    const WebRgb *track = c.track ? &*c.track : nullptr;
+    if (!ClassicBarProbes::trackMatches(a, b, next, track, c.face, c.highlight))
+        return u"track: %1 %2 / %3"_s.arg(hex(a), hex(b), hex(next));
+    return QString();
+}
+
+// How thick the bar is where it shows `colour` at `along`: the run of that colour across it.
+int thicknessAt(const QImage &image, const BarPlace &place, int along, WebRgb colour)
+{
+    const int w = place.thickness();
+    int first = w / 2;
+    int last = w / 2;
+    const auto inside = [&](int across) {
+        return place.frame.contains(place.at(along, across))
+            && image.rect().contains(place.at(along, across));
+    };
+    if (!inside(first) || at(image, place.at(along, first)) != colour)
+        return 0;
+    while (inside(first - 1) && at(image, place.at(along, first - 1)) == colour)
+        --first;
+    while (inside(last + 1) && at(image, place.at(along, last + 1)) == colour)
+        ++last;
+    return last - first + 1;
+}
+
+// The flat bar: its thumb from the start (no buttons) with rounded corners, the track to the
+// end, as thick as the options say.
+QString flatBarMismatch(const QImage &image, const BarPlace &place, const ScrollbarPartColors &c)
+{
+    const int w = place.thickness();
+    const WebRgb face = at(image, place.at(12, w / 2));
+    if (face != c.face)
+        return u"thumb: %1, expected %2"_s.arg(hex(face), hex(c.face));
+    // Its corners are rounded.
+    if (at(image, place.at(0, 0)) == c.face)
+        return u"the thumb's corner is square"_s;
+    const int trackAt = place.length() - 6;
+    for (const int along : { trackAt, place.length() - 2 }) {
+        const WebRgb track = at(image, place.at(along, w / 2));
+        if (track != c.trackTone()) {
+            return u"track %1 from the end: %2, expected %3"_s.arg(place.length() - along)
+                .arg(hex(track), hex(c.trackTone()));
+        }
+    }
+    const int thickness = thicknessAt(image, place, trackAt, c.trackTone());
+    if (thickness != w)
+        return u"the track is %1 pixels thick, expected %2"_s.arg(thickness).arg(w);
+    return QString();
+}
+
+// Down the middle of the bar: how many pixels wear the thumb's colour and how many the
+// track's. Firefox draws its own thumb (narrower than the track, rounded) without buttons.
+std::pair<int, int> thumbAndTrack(
+    const QImage &image, const BarPlace &place, WebRgb thumbColour, WebRgb trackColour)
+{
+    int thumb = 0;
+    int track = 0;
+    for (int along = 1; along < place.length() - 1; ++along) {
+        const WebRgb pixel = at(image, place.at(along, place.thickness() / 2));
+        thumb += pixel == thumbColour;
+        track += pixel == trackColour;
+    }
+    return { thumb, track };
+}
+
+bool showsThumbAndTrack(const QImage &image, const BarPlace &place, const ScrollbarPartColors &c)
+{
+    const auto [thumb, track] = thumbAndTrack(image, place, c.face, c.trackTone());
+    return thumb >= 8 && track >= 40;
+}
+
+} // namespace
+
+void tst_Engines::drawsTheDesign_data()
+{
+    QTest::addColumn<Engine>("engine");
     QTest::addColumn<int>("index");
-    for (int i = 0; i < m_cases.size(); ++i) {
-        if (m_cases[i].name.startsWith(u"standard"_s) || m_cases[i].name.startsWith(u"flat"_s)
-            || m_cases[i].name.startsWith(u"advanced"_s))
-            QTest::newRow(qPrintable(m_cases[i].name)) << i;
+    for (const Engine engine : { Engine::Chromium, Engine::WebKit, Engine::Firefox }) {
+        for (int i = 0; i < m_cases.size(); ++i) {
+            QTest::addRow("%s: %s", engineName(engine), qPrintable(m_cases[i].name)) << engine << i;
+        }
     }
 }
 
-void tst_Engines::chromium_drawsEveryPart()
+void tst_Engines::drawsTheDesign()
 {
+    QFETCH(Engine, engine);
     QFETCH(int, index);
-    const QString mismatch = barMismatch(m_chromium, cell(index), m_cases[index].colors);
-    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    const Case &c = m_cases[index];
+    const QImage &image = shot(engine);
+    const BarPlace place = placeOf(engine, index);
+    QList<ScrollbarPartColors> candidates;
+    if (c.bases.isEmpty())
+        candidates << c.colors;
+    for (const WebRgb base : c.bases)
+        candidates << ScrollbarColours::derivedColors(base);
+
+    const int w = thicknessIn(engine, c.options);
+    const Shown shown = shownBy(engine, c);
+    switch (shown) {
+    case Shown::WholeBar:
+    case Shown::FlatBar: {
+        const bool whole = shown == Shown::WholeBar;
+        if (!c.bases.isEmpty()) {
+            // A running script: the bar is built from the colour its thumb shows now.
+            const WebRgb face = at(image, whole ? place.at(w + 4, w / 2) : place.at(12, w / 2));
+            QVERIFY2(c.bases.contains(face), qPrintable(u"face "_s + hex(face)));
+            candidates = { ScrollbarColours::derivedColors(face) };
+        }
+        const QString mismatch = !whole ? flatBarMismatch(image, place, candidates.first())
+            : w == bar                  ? barMismatch(image, place, candidates.first())
+                                        : narrowBarMismatch(image, place, candidates.first());
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        break;
+    }
+    case Shown::ThumbAndTrack: {
+        const auto shows = [&](const ScrollbarPartColors &colors) {
+            return showsThumbAndTrack(image, place, colors);
+        };
+        const auto found = std::find_if(candidates.cbegin(), candidates.cend(), shows);
+        const auto [thumb, track]
+            = thumbAndTrack(image, place, candidates.first().face, candidates.first().trackTone());
+        QVERIFY2(found != candidates.cend(),
+            qPrintable(u"thumb %1 pixels of %2, track %3 of %4"_s.arg(thumb)
+                           .arg(hex(candidates.first().face))
+                           .arg(track)
+                           .arg(hex(candidates.first().trackTone()))));
+        // Firefox's own width, thin where the options ask for it (where the track stands out
+        // from the white page).
+        if (found->trackTone() != 0xFFFFFF) {
+            const int thickness
+                = thicknessAt(image, place, place.length() - 20, found->trackTone());
+            QVERIFY2(thickness == w, qPrintable(u"the track is %1 pixels thick"_s.arg(thickness)));
+        }
+        break;
+    }
+    case Shown::EngineDefault:
+        // The scroller keeps the engine's bar: nowhere the design's thumb.
+        for (const ScrollbarPartColors &colors : std::as_const(candidates)) {
+            const int thumb = thumbAndTrack(image, place, colors.face, colors.trackTone()).first;
+            QVERIFY2(thumb < 8, qPrintable(u"%1 pixels of %2"_s.arg(thumb).arg(hex(colors.face))));
+        }
+        break;
+    }
+}
+
+void tst_Engines::pageKinds_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<int>("index");
+    for (const Engine engine : { Engine::Chromium, Engine::WebKit }) {
+        for (int i = 0; i < m_cases.size(); ++i) {
+            QTest::addRow("%s: %s", engineName(engine), qPrintable(m_cases[i].name)) << engine << i;
+        }
+    }
+}
+
+// Each frame is the kind of page its case names: its document mode and its direction as the
+// engine reports them (Firefox's screenshot mode reports nothing back).
+void tst_Engines::pageKinds()
+{
+    QFETCH(Engine, engine);
+    QFETCH(int, index);
+    const QJsonArray &kinds = engine == Engine::Chromium ? m_chromiumKinds : m_webKitKinds;
+    QCOMPARE(kinds.size(), m_cases.size());
+    const PageKind kind = m_cases[index].kind;
+    const QString expected
+        = u"%1 %2"_s.arg(kind == PageKind::Quirks ? u"BackCompat"_s : u"CSS1Compat"_s,
+            kind == PageKind::Rtl ? u"rtl"_s : u"ltr"_s);
+    QCOMPARE(kinds.at(index).toString(), expected);
 }
 
 void tst_Engines::chromium_stepsTheScripts()
 {
     // The Blinker has moved on to its second colour, with all its derived parts.
-    const int blinker = indexOf(u"blinker: red, blue, 1000 ms"_s);
+    const int blinker
+        = indexOf(u"blinker: red, blue, 1000 ms (quirks; classic 3D, standard, every scroller)"_s);
     QVERIFY(blinker >= 0);
-    QString mismatch = barMismatch(m_chromium, cell(blinker), m_cases[blinker].colors);
+    QString mismatch = barMismatch(
+        m_chromium, placeOf(Engine::Chromium, blinker), ScrollbarColours::derivedColors(0x0000FF));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
-    // The Fader's face is its start plus whole steps, more than one of them, and the other
-    // parts are derived from that face.
-    const int fader = indexOf(u"fader: 100 ms steps of 16"_s);
+    // The Fader's face is its start plus whole steps, more than one of them.
+    const int fader
+        = indexOf(u"fader: 100 ms steps of 16 (quirks; classic 3D, standard, every scroller)"_s);
     QVERIFY(fader >= 0);
-    const QRect frame = cell(fader);
-    const WebRgb face = at(m_chromium, frame.right() + 1 - bar + 3, frame.top() + 3);
+    const WebRgb face = at(m_chromium, placeOf(Engine::Chromium, fader).at(3, 3));
     const qint64 steps = (qint64(face) - 0x800000) / 16;
     QVERIFY2(face >= 0x800000 && (face - 0x800000) % 16 == 0 && steps >= 2 && steps <= 20,
         qPrintable(hex(face)));
-    mismatch = barMismatch(m_chromium, frame, ScrollbarColours::derivedColors(face));
-    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
-    // Odd settings give running code: the long round keeps its last colour, the fields at
-    // 0 keep black, and emptied Blinker fields alternate black and white (every 334 ms).
-    for (const QString &name : { u"blinker: count 40, every 50 ms"_s, u"fader: all fields 0"_s }) {
-        const int index = indexOf(name);
+    // The long round keeps its last colour, the fields at 0 keep black, and emptied Blinker
+    // fields alternate black and white.
+    const std::pair<const char16_t *, WebRgb> settled[] {
+        { u"blinker: count 40, every 50 ms (quirks; classic 3D, standard, every scroller)",
+            0xC0C0C0 },
+        { u"fader: all fields 0 (standards; classic 3D, standard, every scroller)", 0x000000 },
+    };
+    for (const auto &[name, base] : settled) {
+        const int index = indexOf(QString::fromUtf16(name));
         QVERIFY(index >= 0);
-        mismatch = barMismatch(m_chromium, cell(index), m_cases[index].colors);
-        QVERIFY2(mismatch.isEmpty(), qPrintable(name + u": "_s + mismatch));
+        mismatch = barMismatch(
+            m_chromium, placeOf(Engine::Chromium, index), ScrollbarColours::derivedColors(base));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(QString::fromUtf16(name) + u": "_s + mismatch));
     }
-    const int emptied = indexOf(u"blinker: emptied fields, black and white"_s);
-    const QRect emptiedFrame = cell(emptied);
-    const WebRgb emptiedFace
-        = at(m_chromium, emptiedFrame.right() + 1 - bar + 3, emptiedFrame.top() + 3);
-    QVERIFY2(emptiedFace == 0x000000 || emptiedFace == 0xFFFFFF, qPrintable(hex(emptiedFace)));
-    mismatch = barMismatch(m_chromium, emptiedFrame, ScrollbarColours::derivedColors(emptiedFace));
-    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void tst_Engines::chromium_reducedMotion_showsTheFirstColour()
 {
     // The scripts do not start: each bar keeps the colour the style sheet gives it.
-    for (const QString &name :
-        { u"blinker: red, blue, 1000 ms"_s, u"fader: 100 ms steps of 16"_s }) {
+    for (const auto &[name, first] : {
+             std::pair {
+                 u"blinker: red, blue, 1000 ms (quirks; classic 3D, standard, every scroller)"_s,
+                 WebRgb(0xFF0000) },
+             std::pair {
+                 u"fader: 100 ms steps of 16 (quirks; classic 3D, standard, every scroller)"_s,
+                 WebRgb(0x800000) },
+         }) {
         const int index = indexOf(name);
         QVERIFY(index >= 0);
-        const WebRgb first = name.startsWith(u"blinker"_s) ? 0xFF0000 : 0x800000;
-        const QString mismatch
-            = barMismatch(m_stillChromium, cell(index), ScrollbarColours::derivedColors(first));
+        const QString mismatch = barMismatch(m_stillChromium, placeOf(Engine::Chromium, index),
+            ScrollbarColours::derivedColors(first));
         QVERIFY2(mismatch.isEmpty(), qPrintable(name + u": "_s + mismatch));
     }
     // The style sheets are the same for everyone.
-    const int gray = indexOf(u"standard 3D: page default gray (standards)"_s);
-    QVERIFY(barMismatch(m_stillChromium, cell(gray), m_cases[gray].colors).isEmpty());
+    const int gray = indexOf(
+        u"standard 3D: page default gray (standards; classic 3D, standard, every scroller)"_s);
+    QVERIFY(gray >= 0);
+    QVERIFY(barMismatch(m_stillChromium, placeOf(Engine::Chromium, gray), m_cases[gray].colors)
+                .isEmpty());
+}
+
+void tst_Engines::pointer_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<int>("action");
+    for (const Engine engine : { Engine::Chromium, Engine::WebKit }) {
+        for (int i = 0; i < m_pointerActions.size(); ++i) {
+            QTest::addRow("%s: %s", engineName(engine), qPrintable(m_pointerActions[i].name))
+                << engine << i;
+        }
+    }
+}
+
+// The pointer over a bar and held down on it: moved by Chromium's DevTools protocol, and by
+// pointer events given to WebKit's view.
+void tst_Engines::pointer()
+{
+    QFETCH(Engine, engine);
+    QFETCH(int, action);
+    const PointerAction &pointer = m_pointerActions[action];
+    const QImage &image
+        = (engine == Engine::Chromium ? m_chromiumPointer : m_webKitPointer).value(action);
+    QVERIFY(!image.isNull());
+    const BarPlace place = placeOf(engine, pointer.index);
+    for (const PointerAction::Probe &probe : pointer.probes) {
+        const QPoint point = place.at(probe.along, probe.across);
+        QVERIFY(!pointer.changesFromRest || at(shot(engine), point) != probe.colour);
+        const WebRgb actual = at(image, point);
+        const auto near = [&](int shift) {
+            return std::abs(int((actual >> shift) & 0xFF) - int((probe.colour >> shift) & 0xFF))
+                <= probe.tolerance;
+        };
+        QVERIFY2(near(0) && near(8) && near(16),
+            qPrintable(u"(%1, %2) along and across: %3, expected %4"_s.arg(probe.along)
+                           .arg(probe.across)
+                           .arg(hex(actual), hex(probe.colour))));
+    }
 }
 
 void tst_Engines::chromium_consoleIsClean()
 {
     // Console messages reach the log as CONSOLE lines; the code writes none.
+    QFile session(m_dir.filePath(u"chromium-session.log"_s));
+    QVERIFY(session.open(QIODevice::ReadOnly));
+    const QString log = m_chromiumLog + QString::fromLocal8Bit(session.readAll());
     static const QRegularExpression console(
         u"^.*CONSOLE.*$"_s, QRegularExpression::MultilineOption);
     QStringList found;
-    for (const QRegularExpressionMatch &match : console.globalMatch(m_chromiumLog))
+    for (const QRegularExpressionMatch &match : console.globalMatch(log))
         found << match.captured();
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
-}
-
-void tst_Engines::firefox_coloursThumbAndTrack_data()
-{
-    chromium_drawsEveryPart_data();
-}
-
-void tst_Engines::firefox_coloursThumbAndTrack()
-{
-    QFETCH(int, index);
-    // Firefox draws its own thumb (narrower than the track, rounded) without buttons: down
-    // the middle of the bar, the thumb near the top and the track around it.
-    const QRect frame = cell(index);
-    const ScrollbarPartColors &colors = m_cases[index].colors;
-    const int x = frame.right() + 1 - bar / 2;
-    int thumb = 0;
-    int track = 0;
-    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
-        const WebRgb pixel = at(m_firefox, x, y);
-        thumb += pixel == colors.face;
-        track += pixel == colors.trackTone();
-    }
-    QVERIFY2(thumb >= 8 && track >= 40,
-        qPrintable(u"thumb %1 pixels of %2, track %3 of %4"_s.arg(thumb)
-                       .arg(hex(colors.face))
-                       .arg(track)
-                       .arg(hex(colors.trackTone()))));
 }
 
 void tst_Engines::firefox_runsTheScripts()
 {
     // Firefox shoots at once after the load: the scripts have made their first step, which the
-    // Fader takes on DOMContentLoaded past its start colour (the style sheet's own). The thumb
-    // and the track wear that base colour and the track tone derived from it.
+    // Fader takes on DOMContentLoaded past its start colour (the style sheet's own).
     struct Effect
     {
-        const char *name;
+        const char16_t *name;
         QList<WebRgb> bases;
     };
     QList<WebRgb> faderSteps;
     for (int k = 1; k <= 20; ++k)
         faderSteps << WebRgb(0x800000 + 16 * k);
-    for (const Effect &effect : { Effect { "blinker: red, blue, 1000 ms", { 0xFF0000, 0x0000FF } },
-             Effect { "fader: 100 ms steps of 16", faderSteps } }) {
-        const int index = indexOf(QString::fromLatin1(effect.name));
+    for (const Effect &effect : {
+             Effect { u"blinker: red, blue, 1000 ms (quirks; classic 3D, standard, every scroller)",
+                 { 0xFF0000, 0x0000FF } },
+             Effect { u"fader: 100 ms steps of 16 (quirks; classic 3D, standard, every scroller)",
+                 faderSteps },
+         }) {
+        const int index = indexOf(QString::fromUtf16(effect.name));
         QVERIFY(index >= 0);
-        const QRect frame = cell(index);
-        const int x = frame.right() + 1 - bar / 2;
-        bool found = false;
-        for (const WebRgb base : effect.bases) {
-            const ScrollbarPartColors colors = ScrollbarColours::derivedColors(base);
-            int thumb = 0;
-            int track = 0;
-            for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
-                const WebRgb pixel = at(m_firefox, x, y);
-                thumb += pixel == colors.face;
-                track += pixel == colors.trackTone();
-            }
-            found = found || (thumb >= 8 && track >= 40);
-        }
-        QVERIFY2(found, effect.name);
+        const BarPlace place = placeOf(Engine::Firefox, index);
+        const bool found = std::any_of(
+            effect.bases.cbegin(), effect.bases.cend(), [&](WebRgb base) {
+                return showsThumbAndTrack(m_firefox, place, ScrollbarColours::derivedColors(base));
+            });
+        QVERIFY2(found, qPrintable(QString::fromUtf16(effect.name)));
     }
 }
 
