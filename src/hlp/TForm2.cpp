@@ -1,5 +1,6 @@
 #include "TForm2.h"
 
+#include "FocusMarks.h"
 #include "ScrollbarPartsPicture.h"
 
 #include <QPushButton>
@@ -12,6 +13,7 @@ TForm2::TForm2(QWidget *parent)
     , m_closeButton(new QPushButton(u"&Close"_s, this))
 {
     setWindowTitle(u"Help on Scrollbar Parts"_s);
+    FocusMarks::install();
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);
     setFixedSize(334, 440);

@@ -1,5 +1,6 @@
 #include "FrameStyle.h"
 
+#include "DesktopColors.h"
 #include "QtColors.h"
 
 #include <QPushButton>
@@ -9,7 +10,7 @@ namespace FrameStyle {
 void useAccent(QWidget &widget)
 {
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, accentColor());
+    palette.setColor(QPalette::Window, DesktopColors::accent(palette));
     widget.setPalette(palette);
     widget.setAutoFillBackground(true);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <QFrame>
 #include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -60,6 +61,7 @@ private:
     QString previewCopyPath(const QString &name) const;
     void scheduleDesignUpdate();
     void updateDesignSide();
+    void announceDesignChecks(const QStringList &warnings);
     void setModernPreview(bool modern);
 
     DesignSession &m_session;
