@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "GradientBand.h"
 
+#include "DesktopColors.h"
+
 #include <QPainter>
 
 GradientBand::GradientBand(const QString &text, const QColor &startColor, QWidget *parent)
@@ -13,7 +15,7 @@ GradientBand::GradientBand(const QString &text, const QColor &startColor, QWidge
 
 QColor GradientBand::stepColor(int step) const
 {
-    const QColor end(Qt::white);
+    const QColor end = DesktopColors::page(palette());
     const auto mix = [step](int from, int to) { return from + (to - from) * step / (steps - 1); };
     return QColor(mix(m_startColor.red(), end.red()), mix(m_startColor.green(), end.green()),
         mix(m_startColor.blue(), end.blue()));
@@ -41,6 +43,8 @@ void GradientBand::paintEvent(QPaintEvent *)
         painter.drawEllipse(centre, rimX * scale, rimY * scale);
     }
 
-    painter.setPen(QColor(0x00, 0x00, 0x80));
+    const QColor navy(0x00, 0x00, 0x80);
+    painter.setPen(DesktopColors::readableOn(
+        DesktopColors::readableOn(navy, stepColor(0)), stepColor(steps - 1)));
     painter.drawText(rect(), Qt::AlignCenter, m_caption);
 }

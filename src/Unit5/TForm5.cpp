@@ -2,6 +2,8 @@
 #include "TForm5.h"
 
 #include "AccessibleRole.h"
+#include "DesktopColors.h"
+#include "FocusMarks.h"
 #include "GradientBand.h"
 #include "Identity.h"
 #include "LinkLabel.h"
@@ -83,14 +85,16 @@ TForm5::TForm5(QWidget *parent)
     , m_contactWeb(new LinkLabel(u"Web: "_s + makerWeb, this))
     , m_closeLabel(new LinkLabel(u"Close "_s, this))
     , m_legal(new QLabel(this))
-    , m_rights(new GradientBand(
-          u"\u00A9 2002-2005 "_s + makerName + u". All rights reserved."_s, accentColor(), this))
+    , m_rights(new GradientBand(u"\u00A9 2002-2005 "_s + makerName + u". All rights reserved."_s,
+          DesktopColors::accent(QPalette()), this))
 {
     setWindowTitle(u"About "_s + programName);
+    FocusMarks::install();
     setModal(true);
     setFixedSize(416, 341);
     QPalette panel = palette();
-    panel.setColor(QPalette::Window, accentColor());
+    const QColor accent = DesktopColors::accent(panel);
+    panel.setColor(QPalette::Window, accent);
     setPalette(panel);
     setAutoFillBackground(true);
 
@@ -99,12 +103,12 @@ TForm5::TForm5(QWidget *parent)
     auto *contactIcon = pictureLabel(u"contact"_s, QSize(32, 32), u"Contact"_s, this);
 
     for (LinkLabel *label : { m_productName, m_version, m_closeLabel }) {
-        setTextColor(label, linkBlue());
+        setTextColor(label, DesktopColors::readableOn(linkBlue(), accent));
         setFontStyle(label, 0, true);
     }
     setFontStyle(m_productName, 5, true);
     for (LinkLabel *label : { m_siteAddress, m_contactMail, m_contactWeb })
-        setTextColor(label, navy());
+        setTextColor(label, DesktopColors::readableOn(navy(), accent));
 
     auto *siteLine = new QLabel(u"Visit "_s + makerName + u" on the web:"_s, this);
     setFontStyle(siteLine, 0, true);
@@ -115,7 +119,7 @@ TForm5::TForm5(QWidget *parent)
         + makerName + u" is not allowed and will be pursued to the full extent the law permits."_s);
     m_legal->setWordWrap(true);
     setFontStyle(m_legal, -1, false);
-    setTextColor(m_legal, QColor(0x40, 0x40, 0x40));
+    setTextColor(m_legal, DesktopColors::readableOn(QColor(0x40, 0x40, 0x40), accent));
 
     setFontStyle(m_rights, -1, false);
     m_rights->setFixedHeight(30);

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TForm3.h"
 
+#include "AccessibleRole.h"
+#include "DesktopColors.h"
 #include "DownLeftArrow.h"
 #include "EnterKeyBlocker.h"
+#include "FocusMarks.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
 #include "ModernCodeFiles.h"
@@ -12,6 +15,7 @@
 #include "TColor.h"
 #include "TJvAppearingLabel.h"
 
+#include <array>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
@@ -24,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -81,10 +86,11 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
     , m_saveFilesButton(new QPushButton(u"Save as files..."_s, this))
 {
     setWindowTitle(u"Source Code Viewer"_s);
+    FocusMarks::install();
     setWindowFlags(
         Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     QPalette accentPalette = palette();
-    accentPalette.setColor(QPalette::Window, accentColor());
+    accentPalette.setColor(QPalette::Window, DesktopColors::accent(accentPalette));
     setPalette(accentPalette);
     setAutoFillBackground(true);
 
@@ -182,8 +188,29 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
     m_closeButton->setAccessibleName(u"Close"_s);
     m_headPane->setAccessibleName(u"Head code"_s);
     m_headPane->setAccessibleDescription(
-        u"Code for the head part of the page. Ctrl+Tab leaves the pane."_s);
+        u"Code for the head part of the page, to read and copy. Tab leaves the pane."_s);
+    // The panes are there to read and copy from: Tab goes on to the next control.
+    m_headPane->setTabMovesFocus(true);
+    m_modernPane->setTabMovesFocus(true);
     m_bodyField->setAccessibleName(u"Body attribute"_s);
+    m_codeTabs->setAccessibleName(u"Code"_s);
+    AccessibleRole::set(*m_codeTabs, QAccessible::Grouping);
+    // The sketch of the page around the code, said in words rather than as markup.
+    headBox->setAccessibleName(u"Must be placed in the head part of the HTML document"_s);
+    const std::array<std::pair<QString, QString>, 5> sketch { {
+        { u"<html>\r\n      <head>"_s, u"Start of the page and of its head part"_s },
+        { u"       . . . \r\n      </head>"_s, u"End of the head part"_s },
+        { u"<body "_s, u"Body tag"_s },
+        { u">"_s, u"End of the body tag"_s },
+        { u"    . . .\r\n   </body>\r\n</html>"_s, u"End of the page"_s },
+    } };
+    for (QLabel *label : findChildren<QLabel *>()) {
+        for (const auto &[shown, said] : sketch) {
+            if (label->text() == shown)
+                label->setAccessibleName(said);
+        }
+    }
+    AccessibleRole::nameCaptions(*this);
     m_bodyField->setAccessibleDescription(u"Code for the body tag of the page"_s);
 
     // Top to bottom, each code followed by its copy button, then the editor and the bottom bar.
@@ -196,6 +223,10 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
     connect(m_copyHeadButton, &QPushButton::clicked, this, &TForm3::copyHeadCode);
     connect(m_copyBodyButton, &QPushButton::clicked, this, &TForm3::copyBodyAttribute);
     connect(m_openEditorButton, &QPushButton::clicked, this, &TForm3::editorRequested);
+    // The editor's key works on the Modern tab too, where its button is out of sight; the
+    // shortcut lives only while that page shows, so the two never meet.
+    auto *openEditorKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), m_codeTabs->widget(1));
+    connect(openEditorKey, &QShortcut::activated, this, &TForm3::editorRequested);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     resize(637, 440);
@@ -363,6 +394,8 @@ void TForm3::runShowSequence()
     m_copyModernButton->setEnabled(m_hasModernCode);
     m_copyCssButton->setEnabled(m_hasModernCode);
     m_saveFilesButton->setEnabled(m_hasModernCode);
+    // Each showing starts on the classic code, where the focus goes.
+    m_codeTabs->setCurrentIndex(0);
     m_headPane->setFocus(Qt::OtherFocusReason);
 }
 
@@ -374,7 +407,7 @@ void TForm3::setBodyPartEnabled(bool enabled)
     if (enabled) {
         fieldPalette = QPalette();
     } else {
-        fieldPalette.setColor(QPalette::Base, accentColor());
+        fieldPalette.setColor(QPalette::Base, DesktopColors::accent(fieldPalette));
     }
     m_bodyField->setPalette(fieldPalette);
 }

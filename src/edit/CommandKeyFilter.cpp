@@ -6,9 +6,23 @@
 #include <QKeySequence>
 #include <QWidget>
 
-CommandKeyFilter::CommandKeyFilter(QWidget &window, const QList<QAction *> &commands)
+namespace {
+
+// A field with its own clipboard and undo.
+bool editsText(const QWidget &widget)
+{
+    return widget.inherits("QLineEdit") || widget.inherits("QAbstractSpinBox")
+        || widget.inherits("QsciScintillaBase") || widget.inherits("QTextEdit")
+        || widget.inherits("QPlainTextEdit");
+}
+
+} // namespace
+
+CommandKeyFilter::CommandKeyFilter(
+    QWidget &window, QWidget &target, const QList<QAction *> &commands)
     : QObject(&window)
     , m_window(window)
+    , m_target(target)
     , m_commands(commands)
 { }
 
@@ -18,6 +32,8 @@ bool CommandKeyFilter::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != &m_window)
+        return QObject::eventFilter(watched, event);
+    if (widget != &m_target && editsText(*widget))
         return QObject::eventFilter(watched, event);
     const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
     for (const QAction *action : std::as_const(m_commands)) {

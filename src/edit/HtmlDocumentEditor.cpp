@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HtmlDocumentEditor.h"
 
+#include "DesktopColors.h"
 #include "PageEncoding.h"
 #include "PaneKeys.h"
 #include "TagSearch.h"
@@ -56,7 +57,9 @@ HtmlDocumentEditor::HtmlDocumentEditor(QWidget *parent)
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lexer->setDefaultFont(fixed);
     lexer->setFont(fixed, -1);
+    DesktopColors::fitLexer(*lexer, palette());
     setLexer(lexer);
+    DesktopColors::fitEditor(*this, palette());
 
     setMarginType(lineNumberMargin, NumberMargin);
     setMarginLineNumbers(lineNumberMargin, true);

@@ -5,6 +5,7 @@
 #include "CommandKeyFilter.h"
 #include "DownLeftArrow.h"
 #include "EnterKeyBlocker.h"
+#include "FocusMarks.h"
 #include "HeadCodePane.h"
 #include "HintText.h"
 #include "HtmlDocumentEditor.h"
@@ -14,6 +15,7 @@
 #include "TagSearch.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -85,10 +87,12 @@ TForm4::TForm4(QWidget *parent)
     , m_goInsideBodyButton(new QPushButton(u"Go inside <bod&y> tag"_s, this))
     , m_insertHeadButton(new QPushButton(u"&Insert ..."_s, this))
     , m_insertBodyButton(new QPushButton(u"I&nsert ..."_s, this))
-    , m_closeButton(new QPushButton(u"C&lose"_s, this))
+    , m_closeButton(new QPushButton(u"&Close"_s, this))
     , m_insertModernButton(new QPushButton(u"Insert &modern code"_s, this))
+    , m_leaveHint(plainLabel(u"Ctrl+Tab: next control"_s, this))
 {
     setWindowTitle(u"Internal HTML Editor"_s);
+    FocusMarks::install();
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
 
@@ -114,6 +118,14 @@ TForm4::TForm4(QWidget *parent)
         navigation->addWidget(button);
     }
     navigation->addStretch(1);
+    // Tab indents in the document; while it has the focus, this says how to leave it.
+    m_leaveHint->setObjectName(u"LeaveDocumentHint"_s);
+    // It takes what room the buttons leave and never widens the window.
+    m_leaveHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_leaveHint->hide();
+    navigation->addWidget(m_leaveHint);
+    connect(qApp, &QApplication::focusChanged, m_leaveHint,
+        [this](QWidget *, QWidget *now) { m_leaveHint->setVisible(now == m_editor); });
 
     auto *centre = new QVBoxLayout;
     centre->addWidget(fileBox, 1);
@@ -129,9 +141,11 @@ TForm4::TForm4(QWidget *parent)
     m_insertHeadButton->setAccessibleName(u"Insert head code"_s);
     m_insertBodyButton->setAccessibleName(u"Insert body attribute"_s);
     m_editor->setAccessibleName(u"HTML document"_s);
-    m_editor->setAccessibleDescription(u"Ctrl+Tab leaves the document"_s);
+    m_editor->setAccessibleDescription(
+        u"Tab indents. Ctrl+Tab leaves the document, Ctrl+Shift+Tab goes back."_s);
     m_headPane->setAccessibleName(u"Head code"_s);
     m_bodyField->setAccessibleName(u"Body attribute"_s);
+    m_preview->setAccessibleName(u"Preview of the HTML file"_s);
 
     auto *headInsertRow = new QHBoxLayout;
     headInsertRow->addWidget(new DownLeftArrow(this));
@@ -222,6 +236,17 @@ TForm4::TForm4(QWidget *parent)
 
     setNaturalTabOrder();
     connect(m_preview, &PreviewView::focusTargetChanged, this, &TForm4::setNaturalTabOrder);
+    connect(m_preview, &PreviewView::focusTargetChanged, this, [this] {
+        if (QWidget *inner = m_preview->focusTarget(); inner != m_preview)
+            inner->setAccessibleName(m_preview->accessibleName());
+    });
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->text() == u"<body "_s)
+            label->setAccessibleName(u"Body tag"_s);
+        else if (label->text() == u">"_s)
+            label->setAccessibleName(u"End of the body tag"_s);
+    }
+    AccessibleRole::nameCaptions(*this);
 
     resize(651, 493);
     startNewDocument();
@@ -323,7 +348,7 @@ void TForm4::buildMenus()
     redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(redo, &QAction::triggered, m_editor, &QsciScintilla::redo);
     m_editActions = { m_cutAction, m_copyAction, m_pasteAction, undo, redo };
-    m_editKeys = new CommandKeyFilter(*this, m_editActions);
+    m_editKeys = new CommandKeyFilter(*this, *m_editor, m_editActions);
 
     QMenu *find = m_menuBar->addMenu(u"Fin&d..."_s);
     QAction *goToHead = find->addAction(u"&Go to <HEAD> tag"_s);

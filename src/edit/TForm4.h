@@ -15,6 +15,7 @@ class HtmlDocumentEditor;
 class HtmlDocumentSession;
 class PreviewView;
 class QAction;
+class QLabel;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
@@ -70,6 +71,7 @@ public:
     QPushButton &insertBodyButton() { return *m_insertBodyButton; }
     QPushButton &insertModernButton() { return *m_insertModernButton; }
     QPushButton &closeButton() { return *m_closeButton; }
+    QLabel &leaveDocumentHint() { return *m_leaveHint; }
 
 public Q_SLOTS:
     void done(int result) override;
@@ -128,4 +130,6 @@ private:
     QPushButton *m_insertBodyButton;
     QPushButton *m_closeButton;
     QPushButton *m_insertModernButton;
+    // Shown while the document has the focus: how the keyboard leaves it.
+    QLabel *m_leaveHint;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TForm2.h"
 
+#include "FocusMarks.h"
 #include "ScrollbarPartsPicture.h"
 
 #include <QPushButton>
@@ -13,6 +14,7 @@ TForm2::TForm2(QWidget *parent)
     , m_closeButton(new QPushButton(u"&Close"_s, this))
 {
     setWindowTitle(u"Help on Scrollbar Parts"_s);
+    FocusMarks::install();
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setModal(false);
     setFixedSize(334, 440);

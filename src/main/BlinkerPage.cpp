@@ -32,8 +32,8 @@ BlinkerPage::BlinkerPage(QWidget *parent)
 
     auto *fields = new QFormLayout;
     fields->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    fields->addRow(u"Number of Colors:"_s, m_count);
-    fields->addRow(u"Interval (ms)"_s, m_interval);
+    fields->addRow(u"Number of Co&lors:"_s, m_count);
+    fields->addRow(u"Inte&rval (ms)"_s, m_interval);
 
     m_slotGrid->setHorizontalSpacing(4);
     m_slotGrid->setVerticalSpacing(4);

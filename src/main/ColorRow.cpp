@@ -5,6 +5,7 @@
 #include "TJvColorComboBox.h"
 #include "TJvColorSquare.h"
 
+#include <array>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -13,11 +14,47 @@ namespace {
 
 constexpr int previewDropDownWidth = 102;
 
+// The caption as the label shows it, with the letter of its Alt key marked. The letters differ
+// from each other on a page and from those of the tabs and the frame around the pages; "11:"
+// and "12:" have none left.
+QString captionWithMnemonic(const QString &caption)
+{
+    static const std::array<std::pair<const char *, int>, 22> letters { {
+        { "Overall Color:", 5 },
+        { "Color:", 4 },
+        { "Trackbar Color:", 4 },
+        { "Border Color:", 1 },
+        { "Arrow Color:", 4 },
+        { "Face Color:", 9 },
+        { "3D-light Color:", 3 },
+        { "Highlight Color:", 2 },
+        { "Shadow Color:", 4 },
+        { "3D-shadow Color:", 0 },
+        { "1:", 0 },
+        { "2:", 0 },
+        { "3:", 0 },
+        { "4:", 0 },
+        { "5:", 0 },
+        { "6:", 0 },
+        { "7:", 0 },
+        { "8:", 0 },
+        { "9:", 0 },
+        { "10:", 1 },
+        { "Text Color:", 2 },
+        { "Background:", 7 },
+    } };
+    for (const auto &[text, position] : letters) {
+        if (caption == QLatin1StringView(text))
+            return QString(caption).insert(position, u'&');
+    }
+    return caption;
+}
+
 } // namespace
 
 ColorRow::ColorRow(const ColorRowDefinition &definition, int number, QWidget *parent)
     : m_definition(definition)
-    , m_label(new QLabel(QString::fromLatin1(definition.label), parent))
+    , m_label(new QLabel(captionWithMnemonic(QString::fromLatin1(definition.label)), parent))
     , m_comboBox(new TJvColorComboBox(parent))
     , m_square(new TJvColorSquare(parent))
 {
@@ -37,6 +74,13 @@ ColorRow::ColorRow(const ColorRowDefinition &definition, int number, QWidget *pa
     } else {
         m_comboBox->setToolTip(u"Select one from\r\npredefined colors"_s);
         m_square->setToolTip(u"Click here to invoke\r\ncolor selection dialog"_s);
+    }
+    // A numbered slot says whose colour it is.
+    if (definition.generator == Generator::Blinker) {
+        const QString slot = u"Blinker color "_s + QString(caption).remove(u':');
+        AccessibleRole::describe(*m_comboBox, slot + u". Select one from predefined colors"_s);
+        AccessibleRole::describe(
+            *m_square, slot + u". Click here to invoke color selection dialog"_s);
     }
 }
 

@@ -22,12 +22,14 @@ namespace {
 constexpr std::array<int, 10> presetGridOrder { 0, 1, 2, 3, 4, 5, 7, 6, 8, 9 };
 
 // The caption with its mnemonic marked; the letters differ from the window's other mnemonics.
+// The page's fields, the mode tabs and the frame take most letters; three presets keep one.
 QString withMnemonic(const QString &caption)
 {
-    static const std::array<std::pair<const char *, int>, 10> letters { { { "Default Blue", 0 },
-        { "Quick Green", 0 }, { "Blink Yellow", 0 }, { "Fancy Red", 0 }, { "Red - Fuchsia", 0 },
-        { "Cyan - Blue", 1 }, { "Slow Orange", 0 }, { "Dark Phar", 3 }, { "Lime Phar", 0 },
-        { "Orange Phar", 0 } } };
+    static const std::array<std::pair<const char *, int>, 3> letters { {
+        { "Quick Green", 0 },
+        { "Slow Orange", 3 },
+        { "Dark Phar", 3 },
+    } };
     for (const auto &[name, position] : letters) {
         if (caption == QLatin1StringView(name))
             return QString(caption).insert(position, u'&');
@@ -99,15 +101,23 @@ FaderPage::FaderPage(QWidget *parent)
 
     auto *fields = new QGridLayout;
     fields->setVerticalSpacing(4);
-    const std::array<QString, 4> captions { u"Start Color"_s, u"Max Increment"_s,
-        u"Loop interval"_s, u"Change Interval"_s };
+    const std::array<QString, 4> captions { u"Start C&olor"_s, u"Max Inc&rement"_s,
+        u"&Loop interval"_s, u"Chan&ge Interval"_s };
+    // What each number does in the fader script.
+    const std::array<QString, 4> purposes {
+        u"The color value the fade starts from, as a number"_s,
+        u"How far the color value climbs before the fade starts again"_s,
+        u"Milliseconds between two steps of the fade"_s,
+        u"How much the color value grows at each step"_s,
+    };
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(captions.at(i), this);
         auto *spin = new TJvSpinEdit(this);
         spin->setRange(0, FaderEffect::fieldMaximum);
         spin->setValue(0);
         spin->setObjectName(u"FaderField"_s + QString::number(i + 1));
-        spin->setAccessibleName(captions.at(i));
+        spin->setAccessibleName(QString(captions.at(i)).remove(u'&'));
+        spin->setAccessibleDescription(purposes.at(i));
         label->setBuddy(spin);
         label->hide();
         spin->hide();
@@ -134,6 +144,11 @@ FaderPage::FaderPage(QWidget *parent)
     m_gammaPanel->setAccessibleName(u"Start color gradient"_s);
     m_gammaPanel->setToolTip(
         u"Left click: start color of the fader\r\nRight click: second color"_s);
+    // What the tool tip says for the mouse, said for the keyboard.
+    m_gammaPanel->setAccessibleDescription(
+        u"Picks the start color of the fader. Up and Down arrows change the hue, Left and Right "
+        u"the lightness; Page Up and Page Down move by a tenth of the hues, Home and End go to "
+        u"the lightest and the darkest. The same keys with Ctrl pick the second color."_s);
     connect(m_gammaPanel, &TJvGammaPanel::colorsChanged, this, &FaderPage::gradientChanged);
 
     auto *left = new QVBoxLayout;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FrameStyle.h"
 
+#include "DesktopColors.h"
 #include "QtColors.h"
 
 #include <QPushButton>
@@ -10,7 +11,7 @@ namespace FrameStyle {
 void useAccent(QWidget &widget)
 {
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, accentColor());
+    palette.setColor(QPalette::Window, DesktopColors::accent(palette));
     widget.setPalette(palette);
     widget.setAutoFillBackground(true);
 }

@@ -4,6 +4,7 @@
 #include "ColorRow.h"
 #include "ColorRowSet.h"
 #include "DesignSession.h"
+#include "DesktopColors.h"
 #include "FrameStyle.h"
 #include "ModernOptionsPanel.h"
 #include "ModernPreviewView.h"
@@ -12,6 +13,7 @@
 #include "TJvColorComboBox.h"
 #include "TJvColorSquare.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -25,6 +27,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -117,16 +120,16 @@ QWidget *PreviewPanel::buildModernTools()
 {
     auto *tools = new QFrame(this);
     tools->setObjectName(u"ModernTools"_s);
-    m_modernPreviewBox = new QCheckBox(u"Modern code, layer off"_s, tools);
+    m_modernPreviewBox = new QCheckBox(u"Modern code, la&yer off"_s, tools);
     m_modernPreviewBox->setObjectName(u"ModernPreviewBox"_s);
     m_modernPreviewBox->setToolTip(
         u"Show the modern code as Chrome, Edge and other Chromium browsers show it, without "
         u"the compatibility layer.\r\nClassic code works only in old browsers; the classic view "
         u"shows it through the layer."_s);
-    m_pauseBox = new QCheckBox(u"Pause effects"_s, tools);
+    m_pauseBox = new QCheckBox(u"&Pause effects"_s, tools);
     m_pauseBox->setObjectName(u"PauseEffects"_s);
     m_pauseBox->setToolTip(u"Hold the Fader and Blinker in the preview"_s);
-    QPushButton *open = FrameStyle::button(u"Open in browser"_s, u"OpenInBrowser"_s, tools);
+    QPushButton *open = FrameStyle::button(u"Ope&n in browser"_s, u"OpenInBrowser"_s, tools);
     open->setToolTip(u"Open the previewed page in the desktop's default browser"_s);
     m_openButton = open;
     m_checksLabel = new QLabel(tools);
@@ -134,9 +137,26 @@ QWidget *PreviewPanel::buildModernTools()
     m_checksLabel->setTextFormat(Qt::PlainText);
     m_checksLabel->setWordWrap(true);
     m_checksLabel->setAccessibleName(u"Design checks"_s);
+    m_checksLabel->setAccessibleDescription(u"No warnings"_s);
+    m_checksLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette warning = m_checksLabel->palette();
-    warning.setColor(QPalette::WindowText, QColor(0x99, 0x33, 0x00));
+    warning.setColor(QPalette::WindowText,
+        DesktopColors::readableOn(QColor(0x99, 0x33, 0x00), DesktopColors::accent(warning)));
     m_checksLabel->setPalette(warning);
+    // A room of three lines that scrolls: however many warnings come and go, the preview
+    // above keeps its size.
+    auto *checksRoom = new QScrollArea(tools);
+    checksRoom->setObjectName(u"DesignChecksRoom"_s);
+    checksRoom->setAccessibleName(u"Design checks"_s);
+    // Not a stop of its own: a screen reader reads the checks whole from the label.
+    checksRoom->setFocusPolicy(Qt::NoFocus);
+    checksRoom->setFrameShape(QFrame::NoFrame);
+    checksRoom->setWidgetResizable(true);
+    checksRoom->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    checksRoom->setWidget(m_checksLabel);
+    checksRoom->viewport()->setAutoFillBackground(false);
+    m_checksLabel->setAutoFillBackground(false);
+    checksRoom->setFixedHeight(3 * m_checksLabel->fontMetrics().lineSpacing() + 4);
 
     // The modern code's options and a line on what the modern view shows, with that view.
     m_modernSummary = new QLabel(tools);
@@ -178,7 +198,7 @@ QWidget *PreviewPanel::buildModernTools()
     layout->setSpacing(2);
     layout->addLayout(row);
     layout->addWidget(m_modernSummary);
-    layout->addWidget(m_checksLabel);
+    layout->addWidget(checksRoom);
     layout->addWidget(m_modernOptions);
     return tools;
 }
@@ -231,14 +251,36 @@ void PreviewPanel::updateDesignSide()
 {
     m_designUpdatePending = false;
     const QStringList warnings = m_session.designWarnings();
-    m_checksLabel->setText(warnings.join(u'\n'));
-    m_checksLabel->setVisible(!warnings.isEmpty());
+    const QString text = warnings.join(u'\n');
+    if (text != m_checksLabel->text()) {
+        m_checksLabel->setText(text);
+        // Read as its description, which the screen reader is told of as it changes.
+        m_checksLabel->setAccessibleDescription(
+            warnings.isEmpty() ? u"No warnings"_s : warnings.join(u' '));
+        announceDesignChecks(warnings);
+    }
     m_modernOptions->refresh();
     m_modernSummary->setText(m_session.modernPreviewSummary());
     if (m_modernPreviewBox->isChecked()) {
         m_modernView->showDocument(
             previewCopyPath(u"modern-preview.html"_s), m_session.modernDocument());
     }
+}
+
+void PreviewPanel::announceDesignChecks(const QStringList &warnings)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Said when the listener is free, as a polite live region would be.
+    if (!warnings.isEmpty()) {
+        QAccessibleAnnouncementEvent event(m_checksLabel, warnings.join(u' '));
+        event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+        QAccessible::updateAccessibility(&event);
+    }
+#else
+    // Qt before 6.8 has no announcements: the description change above is what a screen
+    // reader hears of, and reads when it comes to the checks.
+    Q_UNUSED(warnings);
+#endif
 }
 
 void PreviewPanel::setModernPreview(bool modern)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <QFrame>
 #include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -64,6 +65,7 @@ private:
     QString previewCopyPath(const QString &name) const;
     void scheduleDesignUpdate();
     void updateDesignSide();
+    void announceDesignChecks(const QStringList &warnings);
     void setModernPreview(bool modern);
     void checkSelector(const QString &selector, std::function<void(bool)> done);
 

@@ -4,7 +4,9 @@
 #include "AccessibleRole.h"
 #include "BlinkerPage.h"
 #include "ColorRow.h"
+#include "DesktopColors.h"
 #include "FaderPage.h"
+#include "FocusMarks.h"
 #include "FrameStyle.h"
 #include "ManualWindow.h"
 #include "PreviewView.h"
@@ -60,11 +62,12 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"Form1"_s);
+    FocusMarks::install();
     setWindowTitle(u"Tarnix WYSIWYG Quendrel"_s);
     // A plain QWidget would say "filler"; this is the program's main frame.
     AccessibleRole::set(*this, QAccessible::Window);
     QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, DesktopColors::page(white));
     setPalette(white);
     setAutoFillBackground(true);
 
@@ -80,7 +83,6 @@ TForm1::TForm1(QWidget *parent)
     // All five tabs stay in sight; the window widens when the font needs it.
     m_pageControl->setUsesScrollButtons(false);
     // The tabs take the focus for the page control, which a screen reader names as well.
-    m_pageControl->setAccessibleName(u"Mode pages"_s);
     AccessibleRole::set(*m_pageControl, QAccessible::Grouping);
     m_pageControl->tabBar()->setAccessibleName(u"Mode"_s);
 
@@ -91,20 +93,20 @@ TForm1::TForm1(QWidget *parent)
     standard3D->setObjectName(u"AboutStandard3DText"_s);
     m_pageControl->addTab(
         buildColorPage(Generator::Standard3D, u" About <Standard 3D> "_s, standard3D),
-        u"Standard 3D"_s);
+        u"&Standard 3D"_s);
     m_pageControl->addTab(
         buildColorPage(Generator::FlatStyle, u" About <Flat Style> "_s,
             boxLabel(
                 u"Use this mode to set only the main settings needed to\r\nbe produced \"flat\" style fasion. Use <Advanced>\r\nmode to get access to all possible scrollbar properties."_s)),
-        u"Flat Style"_s);
+        u"&Flat Style"_s);
     m_pageControl->addTab(
         buildColorPage(Generator::Advanced3D, u" About <Advanced> "_s,
             boxLabel(
                 u"In this mode you may set manually all CSS values.\r\nUse all these properties to ajust exact look for\r\nscrollbars in your page."_s)),
-        u"Advanced 3D"_s);
+        u"A&dvanced 3D"_s);
 
     m_faderPage = new FaderPage;
-    m_pageControl->addTab(m_faderPage, u"Fader"_s);
+    m_pageControl->addTab(m_faderPage, u"Fad&er"_s);
 
     m_blinkerPage = new BlinkerPage;
     std::array<ColorRow *, BlinkerEffect::slotCount> slotRows {};
@@ -114,14 +116,14 @@ TForm1::TForm1(QWidget *parent)
             slotRows.at(slot++) = &m_rows.add(definition, m_blinkerPage);
     }
     m_blinkerPage->setSlotRows(slotRows);
-    m_pageControl->addTab(m_blinkerPage, u"Blinker"_s);
+    m_pageControl->addTab(m_blinkerPage, u"&Blinker"_s);
 
     const std::array<const char *, 5> pageNames { "TabSheet1", "TabSheet2", "TabSheet3",
         "TabSheet4", "TabSheet5" };
     for (int i = 0; i < m_pageControl->count(); ++i) {
         QWidget *page = m_pageControl->widget(i);
         page->setObjectName(QString::fromLatin1(pageNames.at(i)));
-        page->setAccessibleName(m_pageControl->tabText(i));
+        page->setAccessibleName(QString(m_pageControl->tabText(i)).remove(u'&'));
         page->installEventFilter(this);
     }
 
@@ -175,6 +177,12 @@ TForm1::TForm1(QWidget *parent)
     setNaturalTabOrder();
     connect(m_previewView, &PreviewView::focusTargetChanged, this, &TForm1::setNaturalTabOrder);
     // Hints are read out as plain text, and stay readable when the Hints box clears them.
+    AccessibleRole::nameCaptions(*this);
+    nameModePages();
+    connect(m_previewView, &PreviewView::focusTargetChanged, this, [this] {
+        if (QWidget *inner = m_previewView->focusTarget(); inner != m_previewView)
+            inner->setAccessibleName(m_previewView->accessibleName());
+    });
     const QList<QWidget *> described = findChildren<QWidget *>();
     for (QWidget *widget : described) {
         if (!widget->toolTip().isEmpty() && widget->accessibleDescription().isEmpty())
@@ -348,8 +356,21 @@ void TForm1::pickThroughSquare(ColorRow &input)
 
 void TForm1::activePageChanged(int index)
 {
+    nameModePages();
     if (index >= 0)
         m_session.pageActivated(pageGenerator(index));
+}
+
+void TForm1::nameModePages()
+{
+    // The page shown is part of the name, which a screen reader is told of as it changes.
+    const int index = m_pageControl->currentIndex();
+    const QString page
+        = index >= 0 ? QString(m_pageControl->tabText(index)).remove(u'&') : QString();
+    m_pageControl->setAccessibleName(page.isEmpty() ? u"Mode pages"_s : u"Mode pages: "_s + page);
+    // Qt names the tab list after its current tab, and says nothing when that changes.
+    QAccessibleEvent tabsRenamed(m_pageControl->tabBar(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&tabsRenamed);
 }
 
 void TForm1::focusMoved(QWidget *, QWidget *now)

@@ -86,6 +86,7 @@ private:
     void runShowSequence();
     void pickThroughSquare(ColorRow &row);
     void activePageChanged(int index);
+    void nameModePages();
     void focusMoved(QWidget *old, QWidget *now);
     void setHintsShown(bool shown);
     void openHelp();

@@ -6,6 +6,7 @@
 #include "TJvColorDialog.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
@@ -105,6 +106,21 @@ void TJvColorComboBox::click()
     showPopup();
 }
 
+void TJvColorComboBox::showPopup()
+{
+    m_listShown = true;
+    m_otherChosenFromList = false;
+    QComboBox::showPopup();
+}
+
+void TJvColorComboBox::keyPressEvent(QKeyEvent *event)
+{
+    // Keys on the closed list choose entries one by one, "(Other...)" among them.
+    m_listShown = false;
+    m_otherChosenFromList = false;
+    QComboBox::keyPressEvent(event);
+}
+
 void TJvColorComboBox::wheelEvent(QWheelEvent *event)
 {
     if (!hasFocus()) {
@@ -117,17 +133,34 @@ void TJvColorComboBox::wheelEvent(QWheelEvent *event)
 void TJvColorComboBox::updateAccessibleValue()
 {
     const int index = currentIndex();
-    QString value;
-    if (isColorEntry(index))
-        value = valueText(itemColor(index));
-    else if (index == otherIndex())
-        value = otherText();
-    AccessibleRole::setValue(*this, value);
+    AccessibleRole::setValue(*this, index >= 0 ? spokenText(index) : QString());
+    // Qt's list announces its item text after this; an entry heard by another name is
+    // announced again once that is done.
+    if (index >= 0 && spokenText(index) != itemText(index)) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QAccessibleValueChangeEvent event(this, spokenText(currentIndex()));
+                QAccessible::updateAccessibility(&event);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 QString TJvColorComboBox::valueText(TColor color)
 {
     return u"0x"_s + QStringLiteral("%1").arg(quint32(color), 6, 16, QLatin1Char('0'));
+}
+
+QString TJvColorComboBox::spokenText(int index) const
+{
+    const QString named = itemData(index, Qt::AccessibleTextRole).toString();
+    return named.isEmpty() ? itemText(index) : named;
+}
+
+QString TJvColorComboBox::htmlColorName(TColor color)
+{
+    return toQColor(color).name().toUpper();
 }
 
 QString TJvColorComboBox::otherText()
@@ -182,6 +215,8 @@ int TJvColorComboBox::insertColor(TColor color)
     const int index = otherIndex();
     insertItem(index, newColorText());
     setItemData(index, QVariant::fromValue(color), colorRole);
+    // Heard by the colour it holds, where the list shows "New Color ".
+    setItemData(index, htmlColorName(color), Qt::AccessibleTextRole);
     setMaxVisibleItems(count());
     return index;
 }
@@ -207,9 +242,15 @@ void TJvColorComboBox::setColorValue(TColor color)
 void TJvColorComboBox::userSelected(int index)
 {
     if (index == otherIndex()) {
+        // One dialog for one choice from the open list: the same choice reported twice (by
+        // the shortcut check of the Enter key and by the key itself) opens it once.
+        if (m_otherChosenFromList)
+            return;
+        m_otherChosenFromList = m_listShown;
         runOtherDialog();
         return;
     }
+    m_otherChosenFromList = false;
     if (isColorEntry(index))
         setColorValue(itemColor(index));
 }

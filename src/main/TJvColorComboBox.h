@@ -15,7 +15,8 @@ class TJvColorDialog;
 // current value, and when the program sets the value to a colour that is already in the list.
 //
 // The mouse wheel changes the value only while the list has the keyboard focus. A screen reader
-// hears the list's label as its name and the value text shown as its value.
+// hears the list's label as its name and the chosen entry's name ("Gray", "#1E84B2") as its
+// value, announced as it changes.
 class TJvColorComboBox : public QComboBox
 {
     Q_OBJECT
@@ -42,10 +43,15 @@ public:
     // The dialog behind "(Other...)"; each list has its own.
     TJvColorDialog &otherDialog();
 
+    void showPopup() override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     static QString valueText(TColor color);
+    // What a screen reader says for an entry: its item text, or for a colour added later its
+    // HTML colour ("#1E84B2").
+    QString spokenText(int index) const;
+    static QString htmlColorName(TColor color);
     static QString otherText();
     static QString newColorText();
 
@@ -63,6 +69,7 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void userSelected(int index);
@@ -75,5 +82,8 @@ private:
     // The entry that showed the value before the user opened "(Other...)".
     int m_shownIndex = -1;
     int m_dropDownWidth = defaultDropDownWidth;
+    // The list was opened, and "(Other...)" chosen from it since.
+    bool m_listShown = false;
+    bool m_otherChosenFromList = false;
     TJvColorDialog *m_otherDialog = nullptr;
 };

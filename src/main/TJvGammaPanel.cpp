@@ -22,43 +22,84 @@ TJvGammaPanel::TJvGammaPanel(QWidget *parent)
     setCursor(Qt::CrossCursor);
     setFocusPolicy(Qt::StrongFocus);
     AccessibleRole::set(*this, QAccessible::ColorChooser);
-    AccessibleRole::setValue(*this, toQColor(m_foreground).name());
     renderGradient();
-    // The black foreground at start sits at the dark (right) edge.
+    // The black foreground at start sits at the dark (right) edge, the white background at the
+    // light (left) one.
     m_pick = QPoint(gradientRect().right(), gradientRect().top());
+    m_backPick = gradientRect().topLeft();
+    updateAccessibleValue();
+}
+
+QPoint TJvGammaPanel::clamped(const QPoint &point) const
+{
+    const QRect area = gradientRect();
+    return QPoint(
+        qBound(area.left(), point.x(), area.right()), qBound(area.top(), point.y(), area.bottom()));
 }
 
 void TJvGammaPanel::pickForeground(const QPoint &point)
 {
-    const QRect area = gradientRect();
-    m_pick = QPoint(
-        qBound(area.left(), point.x(), area.right()), qBound(area.top(), point.y(), area.bottom()));
+    m_pick = clamped(point);
     setForegroundColor(colorAt(m_pick));
+}
+
+void TJvGammaPanel::pickBackground(const QPoint &point)
+{
+    m_backPick = clamped(point);
+    setBackgroundColor(colorAt(m_backPick));
+}
+
+int TJvGammaPanel::pageStep() const
+{
+    return qMax(1, qRound(gradientRect().height() / 10.0));
 }
 
 void TJvGammaPanel::keyPressEvent(QKeyEvent *event)
 {
-    const int step = event->modifiers() & Qt::ShiftModifier ? bigStep : smallStep;
-    QPoint move;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const bool second = modifiers & Qt::ControlModifier;
+    const int step = modifiers & Qt::ShiftModifier ? bigStep : smallStep;
+    const QPoint from = second ? m_backPick : m_pick;
+    const QRect area = gradientRect();
+    QPoint to;
     switch (event->key()) {
     case Qt::Key_Left:
-        move = QPoint(-step, 0);
+        to = from + QPoint(-step, 0);
         break;
     case Qt::Key_Right:
-        move = QPoint(step, 0);
+        to = from + QPoint(step, 0);
         break;
     case Qt::Key_Up:
-        move = QPoint(0, -step);
+        to = from + QPoint(0, -step);
         break;
     case Qt::Key_Down:
-        move = QPoint(0, step);
+        to = from + QPoint(0, step);
+        break;
+    case Qt::Key_PageUp:
+        to = from + QPoint(0, -pageStep());
+        break;
+    case Qt::Key_PageDown:
+        to = from + QPoint(0, pageStep());
+        break;
+    case Qt::Key_Home:
+        to = QPoint(area.left(), from.y());
+        break;
+    case Qt::Key_End:
+        to = QPoint(area.right(), from.y());
         break;
     default:
         QWidget::keyPressEvent(event);
         return;
     }
     event->accept();
-    pickForeground(m_pick + move);
+    if (second)
+        pickBackground(to);
+    else
+        pickForeground(to);
 }
 
 void TJvGammaPanel::focusInEvent(QFocusEvent *event)
@@ -76,7 +117,7 @@ void TJvGammaPanel::focusOutEvent(QFocusEvent *event)
 void TJvGammaPanel::setForegroundColor(TColor color)
 {
     m_foreground = color;
-    AccessibleRole::setValue(*this, toQColor(color).name());
+    updateAccessibleValue();
     update();
     Q_EMIT colorsChanged();
 }
@@ -84,6 +125,7 @@ void TJvGammaPanel::setForegroundColor(TColor color)
 void TJvGammaPanel::setBackgroundColor(TColor color)
 {
     m_background = color;
+    updateAccessibleValue();
     update();
     Q_EMIT colorsChanged();
 }
@@ -144,6 +186,11 @@ void TJvGammaPanel::paintEvent(QPaintEvent *)
         painter.drawEllipse(m_pick, 3, 3);
         painter.setPen(QPen(Qt::black, 1));
         painter.drawEllipse(m_pick, 4, 4);
+        // The second pick as a small square.
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(QRect(m_backPick - QPoint(3, 3), QSize(6, 6)));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(QRect(m_backPick - QPoint(4, 4), QSize(8, 8)));
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRect(rect().adjusted(1, 1, -1, -1));
     }
@@ -159,7 +206,22 @@ void TJvGammaPanel::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         pickForeground(point);
     else if (event->button() == Qt::RightButton)
-        setBackgroundColor(colorAt(point));
+        pickBackground(point);
     else
         QWidget::mousePressEvent(event);
+}
+
+void TJvGammaPanel::updateAccessibleValue()
+{
+    // Spoken as the colours in HTML notation with where the start colour lies on the panel;
+    // the number is the hue in degrees, which the Page keys step through by tenths.
+    const QColor front = toQColor(m_foreground);
+    const QColor back = toQColor(m_background);
+    const int hue = qMax(0, front.hslHue());
+    const int lightness = qRound(front.lightnessF() * 100);
+    AccessibleRole::setValue(*this,
+        QStringLiteral("Start color %1, hue %2 degrees, lightness %3%; second color %4")
+            .arg(front.name().toUpper(), QString::number(hue), QString::number(lightness),
+                back.name().toUpper()));
+    AccessibleRole::setNumber(*this, hue, 0, 359, 36);
 }

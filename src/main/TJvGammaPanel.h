@@ -10,7 +10,9 @@
 // foreground colour, a right click the background colour; both show in the swatches below.
 // colorsChanged() follows every pick and every colour set by the program. From the keyboard the
 // arrow keys move the pick (Shift for bigger steps) and pick the foreground colour there, as a
-// left click does.
+// left click does; Page Up and Page Down move along the hues by a tenth of the panel, Home and
+// End go to the lightest and the darkest end. With Ctrl the same keys move the second pick and
+// pick the background colour, as a right click does.
 class TJvGammaPanel : public QWidget
 {
     Q_OBJECT
@@ -32,6 +34,10 @@ public:
     TColor colorAt(const QPoint &point) const;
     // Where the last foreground pick was made, in widget coordinates.
     QPoint pickPoint() const { return m_pick; }
+    // Where the last background pick was made.
+    QPoint backgroundPickPoint() const { return m_backPick; }
+    // The number of pixels a Page key moves along the hues.
+    int pageStep() const;
 
     static constexpr int smallStep = 1;
     static constexpr int bigStep = 10;
@@ -52,9 +58,13 @@ protected:
 private:
     void renderGradient();
     void pickForeground(const QPoint &point);
+    void pickBackground(const QPoint &point);
+    QPoint clamped(const QPoint &point) const;
+    void updateAccessibleValue();
 
     TColor m_foreground = clBlack;
     TColor m_background = clWhite;
     QImage m_gradient;
     QPoint m_pick;
+    QPoint m_backPick;
 };

@@ -2,6 +2,7 @@
 #include "TJvSpinEdit.h"
 
 #include <algorithm>
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -40,6 +41,8 @@ void TJvSpinEdit::reportText()
     if (current == m_reportedText)
         return;
     m_reportedText = current;
+    QAccessibleValueChangeEvent event(this, value());
+    QAccessible::updateAccessibility(&event);
     Q_EMIT changed();
 }
 

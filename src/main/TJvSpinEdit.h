@@ -13,6 +13,11 @@ class TJvSpinEdit : public QAbstractSpinBox
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TJvSpinEdit)
     Q_PROPERTY(int value READ value WRITE setValue USER true)
+    // Read by Qt's accessibility interface of spin boxes, whose range and step they are.
+    Q_PROPERTY(int minimum READ minimum CONSTANT)
+    Q_PROPERTY(int maximum READ maximum CONSTANT)
+    Q_PROPERTY(int singleStep READ singleStep CONSTANT)
+    Q_PROPERTY(int stepSize READ singleStep CONSTANT)
 
 public:
     explicit TJvSpinEdit(QWidget *parent = nullptr);
@@ -20,6 +25,7 @@ public:
     int minimum() const { return m_minimum; }
     int maximum() const { return m_maximum; }
     void setRange(int minimum, int maximum);
+    int singleStep() const { return 1; }
 
     // setText() replaces the text as if typed.
     void setText(const QString &text);

@@ -3,7 +3,10 @@
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -14,13 +17,41 @@ namespace {
 
 constexpr char roleProperty[] = "quendrelAccessibleRole";
 constexpr char valueProperty[] = "quendrelAccessibleValue";
+// The number, minimum, maximum and step of a widget with a value interface.
+constexpr char numberProperty[] = "quendrelAccessibleNumber";
+// A node whose children say nothing of their own (they show its text).
+constexpr char leafProperty[] = "quendrelAccessibleLeaf";
 
-class RoleAccessible final : public QAccessibleWidget
+class RoleAccessible final : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
     RoleAccessible(QWidget *widget, QAccessible::Role role)
         : QAccessibleWidget(widget, role)
     { }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface && widget()->property(numberProperty).isValid())
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override
+    {
+        return widget()->property(leafProperty).toBool() ? 0 : QAccessibleWidget::childCount();
+    }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        return widget()->property(leafProperty).toBool() ? nullptr
+                                                         : QAccessibleWidget::child(index);
+    }
+
+    QVariant currentValue() const override { return number(0); }
+    void setCurrentValue(const QVariant &) override { }
+    QVariant minimumValue() const override { return number(1); }
+    QVariant maximumValue() const override { return number(2); }
+    QVariant minimumStepSize() const override { return number(3); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -59,6 +90,12 @@ public:
     }
 
 private:
+    QVariant number(int index) const
+    {
+        const QVariantList numbers = widget()->property(numberProperty).toList();
+        return numbers.value(index);
+    }
+
     bool canPress() const
     {
         return widget()->isEnabled() && widget()->metaObject()->indexOfMethod("click()") >= 0;
@@ -114,8 +151,13 @@ QAccessibleInterface *roleFactory(const QString &className, QObject *object)
     if (!widget)
         return nullptr;
     const QVariant role = widget->property(roleProperty);
-    if (!role.isValid())
+    if (!role.isValid()) {
+        // A frame inside a window is a panel; Qt would say "frame", which a screen reader takes
+        // for a window of its own.
+        if (className == QLatin1StringView("QFrame") && !widget->isWindow())
+            return new RoleAccessible(widget, QAccessible::Pane);
         return nullptr;
+    }
     return new RoleAccessible(widget, QAccessible::Role(role.toInt()));
 }
 
@@ -147,10 +189,24 @@ void setValue(QWidget &widget, const QString &value)
     if (widget.property(valueProperty).toString() == value)
         return;
     widget.setProperty(valueProperty, value);
-    if (QAccessible::isActive()) {
-        QAccessibleValueChangeEvent event(&widget, value);
-        QAccessible::updateAccessibility(&event);
-    }
+    QAccessibleValueChangeEvent event(&widget, value);
+    QAccessible::updateAccessibility(&event);
+}
+
+void setNumber(QWidget &widget, double value, double minimum, double maximum, double step)
+{
+    const QVariantList numbers { value, minimum, maximum, step };
+    if (widget.property(numberProperty).toList() == numbers)
+        return;
+    widget.setProperty(numberProperty, numbers);
+    QAccessibleValueChangeEvent event(&widget, value);
+    QAccessible::updateAccessibility(&event);
+}
+
+void setLeaf(QWidget &widget)
+{
+    installFactory();
+    widget.setProperty(leafProperty, true);
 }
 
 QString plainText(const QString &hint)
@@ -160,6 +216,31 @@ QString plainText(const QString &hint)
     text.replace(u'\n', u' ');
     text.replace(u'\r', u' ');
     return text.simplified();
+}
+
+QString readableCaption(const QString &caption)
+{
+    static const QRegularExpression modeName(u"<([A-Z][A-Za-z0-9 ]*)>"_s);
+    QString text = plainText(caption);
+    text.replace(modeName, u"\\1"_s);
+    return text;
+}
+
+void nameCaptions(QWidget &window)
+{
+    const QList<QWidget *> widgets = window.findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        if (!widget->accessibleName().isEmpty() || widget->window() != &window)
+            continue;
+        QString caption;
+        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->buddy())
+            caption = label->text();
+        else if (auto *box = qobject_cast<QGroupBox *>(widget))
+            caption = box->title();
+        const QString readable = readableCaption(caption);
+        if (readable != caption)
+            widget->setAccessibleName(readable);
+    }
 }
 
 void describe(QWidget &widget, const QString &hint)

@@ -23,8 +23,23 @@ void set(QWidget &widget, QAccessible::Role role);
 // The text read out as the widget's value; empty clears it.
 void setValue(QWidget &widget, const QString &value);
 
+// A number the widget holds between a minimum and a maximum, read through the value interface
+// (as a slider's); a value change is announced.
+void setNumber(QWidget &widget, double value, double minimum, double maximum, double step);
+
+// The widget's children are not read out: they only draw what the widget's name says.
+void setLeaf(QWidget &widget);
+
 // A hint as a screen reader should read it: plain text on one line.
 QString plainText(const QString &hint);
+
+// A caption as a screen reader should say it: on one line, and a mode's name without the angle
+// brackets the caption puts round it (" About <Fader> " is "About Fader").
+QString readableCaption(const QString &caption);
+
+// Names each label and group box of the window whose caption a screen reader would read
+// badly (line breaks, a mode's name in brackets) by its readable caption, unless it has a name.
+void nameCaptions(QWidget &window);
 
 // Sets the widget's accessible description from its hint, so that it survives when the tool
 // tip is cleared and stays plain text when the tool tip is rich text.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DownLeftArrow.h"
 
+#include "DesktopColors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -14,7 +16,8 @@ void DownLeftArrow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor color = isEnabled() ? QColor(0x00, 0x00, 0x80)
+    const QColor color = isEnabled() ? DesktopColors::readableOn(
+                             QColor(0x00, 0x00, 0x80), palette().color(QPalette::Window), 3.0)
                                      : palette().color(QPalette::Disabled, QPalette::WindowText);
 
     const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);

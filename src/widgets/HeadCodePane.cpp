@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HeadCodePane.h"
 
+#include "DesktopColors.h"
 #include "LineText.h"
 #include "PaneKeys.h"
 
@@ -20,7 +21,9 @@ HeadCodePane::HeadCodePane(QWidget *parent)
     lexer->setDefaultPaper(Qt::white);
     lexer->setPaper(Qt::white, -1);
     lexer->setColor(QColor(0x00, 0x00, 0x80), QsciLexerJavaScript::Identifier);
+    DesktopColors::fitLexer(*lexer, palette());
     setLexer(lexer);
+    DesktopColors::fitEditor(*this, palette());
     for (int margin = 0; margin < margins(); ++margin)
         setMarginWidth(margin, 0);
     setUtf8(true);
@@ -57,6 +60,15 @@ void HeadCodePane::setPaneLines(const QStringList &lines)
 
 void HeadCodePane::keyPressEvent(QKeyEvent *event)
 {
+    const bool plainTab = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
+    if (m_tabMovesFocus && plainTab) {
+        const bool back
+            = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(!back);
+        event->accept();
+        return;
+    }
     if (PaneKeys::leaveOnKey(
             *this, *event, [this](bool next) { QWidget::focusNextPrevChild(next); }))
         return;

@@ -6,6 +6,7 @@
 
 // The head code pane of the viewer and the editor: JavaScript colouring with identifiers in
 // navy, a fixed-pitch font on white, no gutter. Tab inserts a tab; Ctrl+Tab and Escape leave.
+// A pane that is there to read and copy from lets Tab and Shift+Tab move on as well.
 class HeadCodePane : public QsciScintilla
 {
     Q_OBJECT
@@ -26,6 +27,13 @@ public:
     // The lines an editor shows for text: after a final line break comes one more, empty line.
     static QStringList splitPaneText(const QString &text);
 
+    // Tab and Shift+Tab move the focus instead of typing a tab.
+    void setTabMovesFocus(bool moves) { m_tabMovesFocus = moves; }
+    bool tabMovesFocus() const { return m_tabMovesFocus; }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_tabMovesFocus = false;
 };

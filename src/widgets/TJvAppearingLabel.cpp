@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TJvAppearingLabel.h"
 
+#include "AccessibleRole.h"
+
 #include <QEasingCurve>
 #include <QLabel>
 #include <QShowEvent>
@@ -23,7 +25,11 @@ TJvAppearingLabel::TJvAppearingLabel(const QString &text, Direction direction, Q
     connect(m_animation, &QVariantAnimation::valueChanged, this,
         [this](const QVariant &value) { setProgress(value.toReal()); });
     setSizePolicy(m_label->sizePolicy());
-    setAccessibleName(QString(text).replace(u"\r\n"_s, u"\n"_s).trimmed());
+    // One static text for a screen reader, on one line; the moving label inside is only its
+    // picture.
+    AccessibleRole::set(*this, QAccessible::StaticText);
+    AccessibleRole::setLeaf(*this);
+    setAccessibleName(AccessibleRole::plainText(text));
     placeLabel();
 }
 

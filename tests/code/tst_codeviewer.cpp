@@ -73,7 +73,7 @@ private Q_SLOTS:
     void keyboard_enterRunsTheFocusedButton_data();
     void keyboard_enterRunsTheFocusedButton();
     void keyboard_enterInBodyFieldKeepsWindowAndEdit();
-    void keyboard_headPaneTabInsertsCtrlTabLeavesEscapeCloses();
+    void keyboard_headPaneTabLeavesEscapeCloses();
     void keyboard_mnemonicsCopyEachCode();
     void accessibility_everyControlNamedInPlainText();
 
@@ -157,7 +157,7 @@ void TestCodeViewer::keyboard_enterInBodyFieldKeepsWindowAndEdit()
     QCOMPARE(viewer.bodyAttributeText(), field.text());
 }
 
-void TestCodeViewer::keyboard_headPaneTabInsertsCtrlTabLeavesEscapeCloses()
+void TestCodeViewer::keyboard_headPaneTabLeavesEscapeCloses()
 {
     GeneratorFixture fixture;
     fixture.generate(Mode::Standard3D);
@@ -168,19 +168,20 @@ void TestCodeViewer::keyboard_headPaneTabInsertsCtrlTabLeavesEscapeCloses()
     pane.setCursorPosition(0, 0);
     const QString before = pane.text();
 
-    // Tab is text here.
+    // The pane is there to read and copy: Tab moves on and types nothing, Shift+Tab comes
+    // back; Ctrl+Tab and Ctrl+Shift+Tab do the same.
     QTest::keyClick(&pane, Qt::Key_Tab);
-    QVERIFY(pane.hasFocus());
-    QCOMPARE(pane.text().size(), before.size() + 1);
-    QVERIFY(pane.text().startsWith(u'\t'));
-
-    // Ctrl+Tab leaves forwards, Ctrl+Shift+Tab comes back.
+    QCOMPARE(QApplication::focusWidget(), &viewer.copyHeadButton());
+    pane.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&pane, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), viewer.findChild<QTabWidget *>()->tabBar());
+    pane.setFocus(Qt::TabFocusReason);
     QTest::keyClick(&pane, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), &viewer.copyHeadButton());
     pane.setFocus(Qt::TabFocusReason);
     QTest::keyClick(&pane, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), viewer.findChild<QTabWidget *>()->tabBar());
-    QCOMPARE(pane.text().size(), before.size() + 1);
+    QCOMPARE(pane.text(), before);
 
     // Escape reaches the window, which closes.
     pane.setFocus(Qt::TabFocusReason);

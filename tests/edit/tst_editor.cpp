@@ -411,8 +411,8 @@ private Q_SLOTS:
     void menus_entriesShortcutsAndIcons();
     void fileMenu_openingRunsNothing();
     void shortcuts_cutRedoClose();
-    void editShortcuts_reachTheDocumentEditor_data();
-    void editShortcuts_reachTheDocumentEditor();
+    void editShortcuts_fieldsKeepTheirOwn_data();
+    void editShortcuts_fieldsKeepTheirOwn();
     void toolBar_hintsAndCommands();
     void window_partsAndTexts();
     void window_screenshot();
@@ -1750,14 +1750,14 @@ void TestEditor::shortcuts_cutRedoClose()
     QVERIFY(!f.editor.isVisible());
 }
 
-void TestEditor::editShortcuts_reachTheDocumentEditor_data()
+void TestEditor::editShortcuts_fieldsKeepTheirOwn_data()
 {
     QTest::addColumn<bool>("inHeadPane");
     QTest::newRow("focus in the body attribute field") << false;
     QTest::newRow("focus in the head code pane") << true;
 }
 
-void TestEditor::editShortcuts_reachTheDocumentEditor()
+void TestEditor::editShortcuts_fieldsKeepTheirOwn()
 {
     QFETCH(bool, inHeadPane);
     EditorFixture f;
@@ -1779,17 +1779,16 @@ void TestEditor::editShortcuts_reachTheDocumentEditor()
     QTRY_COMPARE(QApplication::focusWidget(), focused);
     QGuiApplication::clipboard()->setText(u"before"_s);
 
+    // The field with the focus copies, cuts and undoes in itself; the document stays.
+    const QString own = inHeadPane ? u"pane"_s : u"field"_s;
     QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
-    QCOMPARE(QGuiApplication::clipboard()->text(), u"cut "_s);
+    QCOMPARE(QGuiApplication::clipboard()->text(), own);
     QTest::keyClick(focused, Qt::Key_X, Qt::ControlModifier);
-    QCOMPARE(f.text(), u"me"_s);
-    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(inHeadPane ? pane.text() : field.text(), QString());
     QCOMPARE(f.text(), u"cut me"_s);
-    QTest::keyClick(focused, Qt::Key_A, Qt::ControlModifier); // Redo
-    QCOMPARE(f.text(), u"me"_s);
-    editor.setCursorPosition(0, 2);
-    QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(f.text(), u"mecut "_s);
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(inHeadPane ? pane.text() : field.text(), own);
+    QCOMPARE(f.text(), u"cut me"_s);
 
     QCOMPARE(field.text(), u"field"_s);
     QCOMPARE(pane.text(), u"pane"_s);
@@ -1799,7 +1798,7 @@ void TestEditor::editShortcuts_reachTheDocumentEditor()
     pane.selectAll();
     QTest::keyClick(focused, Qt::Key_Q);
     QCOMPARE(inHeadPane ? pane.text() : field.text(), u"q"_s);
-    QCOMPARE(f.text(), u"mecut "_s);
+    QCOMPARE(f.text(), u"cut me"_s);
 }
 
 void TestEditor::toolBar_hintsAndCommands()

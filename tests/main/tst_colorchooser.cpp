@@ -551,9 +551,9 @@ void TestColorChooser::comboBox_screenReaderHearsLabelThenValue()
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::ComboBox);
     QCOMPARE(iface->text(QAccessible::Name), u"Overall Color:"_s);
-    QCOMPARE(iface->text(QAccessible::Value), u"0x808080"_s);
+    QCOMPARE(iface->text(QAccessible::Value), u"Gray"_s);
     combo.setColorValue(clRed);
-    QCOMPARE(iface->text(QAccessible::Value), u"0x0000ff"_s);
+    QCOMPARE(iface->text(QAccessible::Value), u"Red"_s);
 }
 
 void TestColorChooser::gammaPanel_arrowKeysMoveThePick()

@@ -878,7 +878,9 @@ void TestDesigner::accessibleNames_namePrompts()
     QCOMPARE(found.size(), occurrences);
     for (QWidget *widget : std::as_const(found)) {
         if (className == u"page"_s)
-            QCOMPARE(m_form->pageControl()->tabText(m_form->pageControl()->indexOf(widget)), name);
+            QCOMPARE(AccessibilityTree::shownText(
+                         m_form->pageControl()->tabText(m_form->pageControl()->indexOf(widget))),
+                name);
         else
             QVERIFY(widget->inherits(className.toLatin1().constData()));
     }
@@ -1039,12 +1041,13 @@ void TestDesigner::designChecks_warnWithoutBlocking()
     QVERIFY(checks);
     // Gray: the checker track is too close to the face.
     QTRY_VERIFY(checks->isVisible());
-    QVERIFY(checks->text().startsWith(u"Thumb against track"_s));
+    QTRY_VERIFY(checks->text().startsWith(u"Thumb against track"_s));
 
     // Black: white arrows, a checker of black and gray that stands apart.
     named<TJvColorComboBox>(u"Overall Color:"_s, page(TForm1::Standard3DPage))
         ->setColorValue(clBlack);
-    QTRY_VERIFY(!checks->isVisible());
+    // The room stays, empty, so that the preview keeps its size.
+    QTRY_VERIFY(checks->text().isEmpty());
 
     // A Blinker flashing black and white ten times a second, forever.
     clickTab(TForm1::BlinkerPageIndex);
@@ -1543,11 +1546,11 @@ void TestDesigner::accessibilityTree_namesEveryControl()
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_form.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), u"Tarnix WYSIWYG Quendrel"_s);
-    // A colour list is heard as its label, then the colour shown.
+    // A colour list is heard as its label, then the name of the colour chosen.
     QAccessibleInterface *background
         = QAccessible::queryAccessibleInterface(named<TJvColorComboBox>(u"Background:"_s));
     QCOMPARE(background->text(QAccessible::Name), u"Background:"_s);
-    QCOMPARE(background->text(QAccessible::Value), u"0xffffff"_s);
+    QCOMPARE(background->text(QAccessible::Value), u"White"_s);
 }
 
 void TestDesigner::hintsOff_keepPlainDescriptions()
