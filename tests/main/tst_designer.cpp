@@ -1280,8 +1280,10 @@ void TestDesigner::samplePage_longerThanPreviewAtAnySize()
         clickCheckBox(m_form->modernPreviewBox());
         QVERIFY(!modernLoaded.isEmpty() || modernLoaded.wait(20000));
     }
+    // A big window makes a tall view: at least twice the 167 px of the window's own size (less
+    // is left with the modern options shown under the modern view).
     if (size.isValid())
-        QVERIFY2(view->height() > 600, qPrintable(QString::number(view->height())));
+        QVERIFY2(view->height() > 2 * 167, qPrintable(QString::number(view->height())));
 
     // How far the page reaches below the view, in pixels (-100000 when the page did not say).
     const auto overflow = [view] {
