@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -140,10 +141,17 @@ bool PreviewView::event(QEvent *event)
         if (auto *inner = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child())) {
             inner->installEventFilter(this);
             m_repaintHold->watchSurface(inner);
-            // A screen reader names the inner view, which has the focus, as this one.
-            inner->setAccessibleName(accessibleName());
-            // Announced once the inner view is set up.
-            QMetaObject::invokeMethod(this, &PreviewView::focusTargetChanged, Qt::QueuedConnection);
+            // Once the inner view is set up (and the window has named this one): a screen
+            // reader names the inner view, which has the focus, as this one; the window puts
+            // it in its Tab order.
+            QMetaObject::invokeMethod(
+                this,
+                [this, inner = QPointer<QWidget>(inner)] {
+                    if (inner)
+                        inner->setAccessibleName(accessibleName());
+                    emit focusTargetChanged();
+                },
+                Qt::QueuedConnection);
         }
     }
     return QWebEngineView::event(event);

@@ -4,6 +4,7 @@
 #include "AccessibleRole.h"
 #include "CommandKeyFilter.h"
 #include "DownLeftArrow.h"
+#include "EditorIcons.h"
 #include "EnterKeyBlocker.h"
 #include "FocusMarks.h"
 #include "HeadCodePane.h"
@@ -21,10 +22,8 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QHideEvent>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -44,28 +43,13 @@ namespace {
 
 const QString captionStart = u"Internal HTML Editor - ["_s;
 
-// The desktop theme's icon where it has one; else our own, scalable when the SVG icon engine is
-// installed so that it stays sharp at any scale, or the 16-pixel picture.
-QIcon editIcon(const QString &name)
-{
-    static const bool scalable = QImageReader::supportedImageFormats().contains("svg");
-    const QIcon own(u":/edit/"_s + name + (scalable ? u".svg"_s : u".xpm"_s));
-    static const QHash<QString, QString> themeNames {
-        { u"new"_s, u"document-new"_s },
-        { u"open"_s, u"document-open"_s },
-        { u"save"_s, u"document-save-as"_s },
-        { u"cut"_s, u"edit-cut"_s },
-        { u"copy"_s, u"edit-copy"_s },
-        { u"paste"_s, u"edit-paste"_s },
-    };
-    const QString themeName = themeNames.value(name);
-    return themeName.isEmpty() ? own : QIcon::fromTheme(themeName, own);
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
+// A label of plain text; a screen reader hears it by the name given, where there is one.
+QLabel *plainLabel(const QString &text, QWidget *parent, const QString &accessibleName = {})
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
+    if (!accessibleName.isEmpty())
+        label->setAccessibleName(accessibleName);
     return label;
 }
 
@@ -101,8 +85,8 @@ TForm4::TForm4(QWidget *parent)
     buildToolBar();
 
     // Centre: the document in two views.
-    m_tabs->addTab(m_editor, editIcon(u"codeview"_s), u"Code View"_s);
-    m_tabs->addTab(m_preview, editIcon(u"preview"_s), u"Preview"_s);
+    m_tabs->addTab(m_editor, EditorIcons::icon(u"codeview"_s), u"Code View"_s);
+    m_tabs->addTab(m_preview, EditorIcons::icon(u"preview"_s), u"Preview"_s);
     m_tabs->setAccessibleName(u"HTML File"_s);
     AccessibleRole::set(*m_tabs, QAccessible::Grouping);
     m_tabs->tabBar()->setAccessibleName(u"HTML File"_s);
@@ -153,9 +137,9 @@ TForm4::TForm4(QWidget *parent)
 
     auto *bodyRow = new QHBoxLayout;
     bodyRow->setSpacing(2);
-    bodyRow->addWidget(plainLabel(u"<body "_s, this));
+    bodyRow->addWidget(plainLabel(u"<body "_s, this, u"Body tag"_s));
     bodyRow->addWidget(m_bodyField, 1);
-    bodyRow->addWidget(plainLabel(u">"_s, this));
+    bodyRow->addWidget(plainLabel(u">"_s, this, u"End of the body tag"_s));
     m_bodyField->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     auto *bodyInsertRow = new QHBoxLayout;
@@ -236,16 +220,6 @@ TForm4::TForm4(QWidget *parent)
 
     setNaturalTabOrder();
     connect(m_preview, &PreviewView::focusTargetChanged, this, &TForm4::setNaturalTabOrder);
-    connect(m_preview, &PreviewView::focusTargetChanged, this, [this] {
-        if (QWidget *inner = m_preview->focusTarget(); inner != m_preview)
-            inner->setAccessibleName(m_preview->accessibleName());
-    });
-    for (QLabel *label : findChildren<QLabel *>()) {
-        if (label->text() == u"<body "_s)
-            label->setAccessibleName(u"Body tag"_s);
-        else if (label->text() == u">"_s)
-            label->setAccessibleName(u"End of the body tag"_s);
-    }
     AccessibleRole::nameCaptions(*this);
 
     resize(651, 493);
@@ -281,7 +255,7 @@ void TForm4::setNaturalTabOrder()
 QAction *TForm4::createCommand(
     const QString &icon, const QString &text, const QString &hint, const QKeySequence &shortcut)
 {
-    auto *action = new QAction(editIcon(icon), text, this);
+    auto *action = new QAction(EditorIcons::icon(icon), text, this);
     HintText::apply(*action, hint);
     action->setShortcut(shortcut);
     return action;

@@ -179,10 +179,6 @@ TForm1::TForm1(QWidget *parent)
     // Hints are read out as plain text, and stay readable when the Hints box clears them.
     AccessibleRole::nameCaptions(*this);
     nameModePages();
-    connect(m_previewView, &PreviewView::focusTargetChanged, this, [this] {
-        if (QWidget *inner = m_previewView->focusTarget(); inner != m_previewView)
-            inner->setAccessibleName(m_previewView->accessibleName());
-    });
     const QList<QWidget *> described = findChildren<QWidget *>();
     for (QWidget *widget : described) {
         if (!widget->toolTip().isEmpty() && widget->accessibleDescription().isEmpty())
