@@ -102,12 +102,11 @@ TForm4::TForm4(QWidget *parent)
         navigation->addWidget(button);
     }
     navigation->addStretch(1);
-    // Tab indents in the document; while it has the focus, this says how to leave it.
+    // Tab indents in the document; while it has the focus, this says how to leave it, beside
+    // the document's tabs, where there is room at any font size.
     m_leaveHint->setObjectName(u"LeaveDocumentHint"_s);
-    // It takes what room the buttons leave and never widens the window.
-    m_leaveHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_leaveHint->hide();
-    navigation->addWidget(m_leaveHint);
+    m_tabs->setCornerWidget(m_leaveHint, Qt::TopRightCorner);
     connect(qApp, &QApplication::focusChanged, m_leaveHint,
         [this](QWidget *, QWidget *now) { m_leaveHint->setVisible(now == m_editor); });
 
