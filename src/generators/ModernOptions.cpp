@@ -38,53 +38,53 @@ bool ModernOptions::selectorIsWritable(const QString &selector)
     return true;
 }
 
+namespace {
+
+// What Firefox's track can be: the property the style sheet reads, the part colour it holds,
+// and its name in the designer's words. The track tone (derived, no part of its own) is the
+// default.
+struct FirefoxTrackPart
+{
+    ModernOptions::FirefoxTrack track;
+    QString property;
+    WebRgb ScrollbarPartColors::*colour;
+    QString name;
+};
+
+const FirefoxTrackPart *firefoxTrackPart(ModernOptions::FirefoxTrack track)
+{
+    using Track = ModernOptions::FirefoxTrack;
+    static const FirefoxTrackPart parts[] = {
+        { Track::DarkShadow, u"--scrollbar-darkshadow"_s, &ScrollbarPartColors::darkShadow,
+            u"3D-shadow colour"_s },
+        { Track::Shadow, u"--scrollbar-shadow"_s, &ScrollbarPartColors::shadow,
+            u"shadow colour"_s },
+        { Track::Light3D, u"--scrollbar-3dlight"_s, &ScrollbarPartColors::light3d,
+            u"3D-light colour"_s },
+        { Track::Highlight, u"--scrollbar-highlight"_s, &ScrollbarPartColors::highlight,
+            u"highlight colour"_s },
+    };
+    const auto found = std::find_if(std::begin(parts), std::end(parts),
+        [track](const FirefoxTrackPart &part) { return part.track == track; });
+    return found == std::end(parts) ? nullptr : found;
+}
+
+} // namespace
+
 QString ModernOptions::firefoxTrackProperty(FirefoxTrack track)
 {
-    switch (track) {
-    case FirefoxTrack::TrackTone:
-        break;
-    case FirefoxTrack::DarkShadow:
-        return u"--scrollbar-darkshadow"_s;
-    case FirefoxTrack::Shadow:
-        return u"--scrollbar-shadow"_s;
-    case FirefoxTrack::Light3D:
-        return u"--scrollbar-3dlight"_s;
-    case FirefoxTrack::Highlight:
-        return u"--scrollbar-highlight"_s;
-    }
-    return u"--scrollbar-track"_s;
+    const FirefoxTrackPart *part = firefoxTrackPart(track);
+    return part ? part->property : u"--scrollbar-track"_s;
 }
 
 WebRgb ModernOptions::firefoxTrackColour(const ScrollbarPartColors &colors, FirefoxTrack track)
 {
-    switch (track) {
-    case FirefoxTrack::TrackTone:
-        break;
-    case FirefoxTrack::DarkShadow:
-        return colors.darkShadow;
-    case FirefoxTrack::Shadow:
-        return colors.shadow;
-    case FirefoxTrack::Light3D:
-        return colors.light3d;
-    case FirefoxTrack::Highlight:
-        return colors.highlight;
-    }
-    return colors.trackTone();
+    const FirefoxTrackPart *part = firefoxTrackPart(track);
+    return part ? colors.*(part->colour) : colors.trackTone();
 }
 
 QString ModernOptions::firefoxTrackName(FirefoxTrack track)
 {
-    switch (track) {
-    case FirefoxTrack::TrackTone:
-        break;
-    case FirefoxTrack::DarkShadow:
-        return u"3D-shadow colour"_s;
-    case FirefoxTrack::Shadow:
-        return u"shadow colour"_s;
-    case FirefoxTrack::Light3D:
-        return u"3D-light colour"_s;
-    case FirefoxTrack::Highlight:
-        return u"highlight colour"_s;
-    }
-    return u"track colour"_s;
+    const FirefoxTrackPart *part = firefoxTrackPart(track);
+    return part ? part->name : u"track colour"_s;
 }
