@@ -49,10 +49,12 @@ void LiveColorPreview::end()
 
 void LiveColorPreview::show(TColor color)
 {
+    // The frame counts from the change handed over, not from the end of the work for it, so
+    // that building the document does not push every later change into the frame after.
+    m_frame.start();
     m_pending.reset();
     if (m_document.showTransient(m_builder(color)))
         ++m_shownCount;
-    m_frame.start();
 }
 
 void LiveColorPreview::frameEnded()
