@@ -20,6 +20,7 @@ void LiveColorPreview::begin(Builder builder)
 {
     m_builder = std::move(builder);
     m_pending.reset();
+    m_retries = 0;
     // One document a frame of the display; the engine would only draw the last of several.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const double rate = screen && screen->refreshRate() >= 24 ? screen->refreshRate() : 60.0;
@@ -30,6 +31,7 @@ void LiveColorPreview::follow(TColor color)
 {
     if (!m_builder)
         return;
+    m_retries = 0;
     if (m_frame.isActive()) {
         m_pending = color;
         return;
@@ -53,8 +55,18 @@ void LiveColorPreview::show(TColor color)
     // that building the document does not push every later change into the frame after.
     m_frame.start();
     m_pending.reset();
-    if (m_document.showTransient(m_builder(color)))
+    if (m_document.showTransient(m_builder(color))) {
         ++m_shownCount;
+        m_retries = 0;
+        return;
+    }
+    // The preview cannot take it now (a load under way): the colour is tried again at the next
+    // frames, unless a newer one comes first, so that the preview ends on the dialog's colour
+    // even when the dialog stops moving during a load.
+    if (m_retries < maxRetries) {
+        ++m_retries;
+        m_pending = color;
+    }
 }
 
 void LiveColorPreview::frameEnded()

@@ -40,5 +40,9 @@ private:
     Builder m_builder;
     QTimer m_frame;
     std::optional<TColor> m_pending;
+    // Frames a colour the preview could not take is tried again for: half a second at 60 Hz,
+    // longer than a load of the preview takes.
+    static constexpr int maxRetries = 30;
+    int m_retries = 0;
     int m_shownCount = 0;
 };

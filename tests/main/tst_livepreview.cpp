@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ColorInput.h"
+#include "LiveColorPreview.h"
 #include "ModalDriver.h"
+#include "PreviewBrowser.h"
+#include "PreviewTransition.h"
 #include "PreviewView.h"
+#include "ScrollbarCssStyles.h"
+#include "StyleDocument.h"
 #include "TForm1.h"
 #include "TJvColorComboBox.h"
 #include "TJvColorSquare.h"
@@ -10,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +27,23 @@ const bool sharedContexts = [] {
     PreviewView::prepareApplication();
     return true;
 }();
+
+// A browser that takes changes in place once its load has ended.
+class LoadingBrowser final : public PreviewBrowser
+{
+public:
+    void navigate(const QString &filePath) override { navigations.append(filePath); }
+    bool updateInPlace(const QString &, const PreviewUpdate &update) override
+    {
+        if (loading)
+            return false;
+        updates.append(update);
+        return true;
+    }
+    QStringList navigations;
+    QList<PreviewUpdate> updates;
+    bool loading = false;
+};
 
 } // namespace
 
@@ -37,6 +61,7 @@ private Q_SLOTS:
 
     void squareDialog_previewFollowsUntilCancelled();
     void otherDialog_previewFollowsThenCommits();
+    void colourDuringLoad_shownOnceLoaded();
 
 private:
     void showForm()
@@ -169,6 +194,37 @@ void TestLivePreview::otherDialog_previewFollowsThenCommits()
     QVERIFY(document.previewPage().text().contains(u"scrollbar-face-color:654321;"_s));
     QCOMPARE(document.shownDocument(), document.previewPage().text());
     QTRY_COMPARE_WITH_TIMEOUT(previewBarFace(), QColor(0x65, 0x43, 0x21), 5000);
+}
+
+void TestLivePreview::colourDuringLoad_shownOnceLoaded()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    StyleDocument document(folder.path());
+    LoadingBrowser browser;
+    document.setPreviewBrowser(&browser);
+    ColorValueInput overall(clGray);
+    ScrollbarCssStyles::standard3DGenerate(document, overall);
+    document.flushPreview();
+    QCOMPARE(browser.navigations.size(), 1);
+
+    LiveColorPreview live(document);
+    live.begin([&document](TColor color) {
+        const std::unique_ptr<StyleDocument> draft = document.draft();
+        ColorValueInput chosen(color);
+        ScrollbarCssStyles::standard3DGenerate(*draft, chosen);
+        return draft->previewPage().text();
+    });
+    // The dialog's last move comes while the preview loads, and the dialog then stays put.
+    browser.loading = true;
+    live.follow(clRed);
+    QCOMPARE(live.shownCount(), 0);
+    browser.loading = false;
+    QTRY_COMPARE(live.shownCount(), 1);
+    QCOMPARE(browser.updates.size(), 1);
+    QVERIFY(browser.updates.first().styleTexts.first().contains(u"scrollbar-base-color:FF0000;"_s));
+    QCOMPARE(browser.navigations.size(), 1);
+    live.end();
 }
 
 QTEST_MAIN(TestLivePreview)
