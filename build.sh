@@ -25,6 +25,8 @@ if apt-cache show qt6-svg-plugins >/dev/null 2>&1; then packages+=(qt6-svg-plugi
 case "${1:-run}" in
 test | sanitize) packages+=(chromium firefox-esr desktop-file-utils appstream x11-utils dpkg-dev file
     lintian dbus-daemon at-spi2-core libxcb1-dev
+    # git for tst_reproducible, which builds the package from two clones of the last commit.
+    git
     # WebKitGTK for tests/engines, driven from Python (the same in Debian 12 and 13).
     python3-gi python3-gi-cairo gir1.2-webkit2-4.1) ;;
 package) packages+=(dpkg-dev file lintian) ;;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -45,6 +46,37 @@ QHash<QString, QString> readDesktopEntry(const QString &path)
             keys.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
     }
     return keys;
+}
+
+// What appstreamcli's YAML report (--format=yaml) says: a document for each file it validated,
+// each with its list of issues.
+struct AppStreamReport
+{
+    struct Issue
+    {
+        QString tag;
+        QString severity;
+    };
+    int files = 0; // the documents, each ending with its "Passed:" line
+    QList<Issue> issues;
+};
+
+AppStreamReport readAppStreamReport(const QString &yaml)
+{
+    AppStreamReport report;
+    static const QRegularExpression tag(u"^- tag: *(\\S+)$"_s);
+    static const QRegularExpression severity(u"^  severity: *(\\S+)$"_s);
+    static const QRegularExpression passed(u"^Passed: *(yes|no)$"_s);
+    for (const QString &line : yaml.split(u'\n')) {
+        if (const QRegularExpressionMatch match = tag.match(line); match.hasMatch())
+            report.issues.append({ match.captured(1), QString() });
+        else if (const QRegularExpressionMatch match = severity.match(line);
+                 match.hasMatch() && !report.issues.isEmpty())
+            report.issues.last().severity = match.captured(1);
+        else if (passed.match(line).hasMatch())
+            ++report.files;
+    }
+    return report;
 }
 
 } // namespace
@@ -161,16 +193,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tool");
         QTest::addColumn<QStringList>("arguments");
+        // Whether the tool reports in appstreamcli's YAML, else in lines of text.
+        QTest::addColumn<bool>("appstreamReport");
 
         QTest::newRow("desktop-file-validate")
-            << u"desktop-file-validate"_s << QStringList { desktopEntry() };
+            << u"desktop-file-validate"_s << QStringList { desktopEntry() } << false;
+        // AppStream 0.16 (Debian 12) and 1.0 (Debian 13) word their text reports differently;
+        // their YAML reports are alike.
         QTest::newRow("appstreamcli validate")
             << u"appstreamcli"_s
-            << QStringList { u"validate"_s, u"--no-net"_s, u"--pedantic"_s, metainfo() };
+            << QStringList { u"validate"_s, u"--no-net"_s, u"--pedantic"_s, u"--format=yaml"_s,
+                   metainfo() }
+            << true;
         // The installed tree as a whole: metainfo, desktop entry and icons found together.
         QTest::newRow("appstreamcli validate-tree")
             << u"appstreamcli"_s
-            << QStringList { u"validate-tree"_s, u"--no-net"_s, u"--pedantic"_s, m_prefix.path() };
+            << QStringList { u"validate-tree"_s, u"--no-net"_s, u"--pedantic"_s, u"--format=yaml"_s,
+                   m_prefix.path() }
+            << true;
     }
 
     // No errors, no warnings, not even pedantic hints.
@@ -178,21 +218,36 @@ private Q_SLOTS:
     {
         QFETCH(QString, tool);
         QFETCH(QStringList, arguments);
+        QFETCH(bool, appstreamReport);
 
         const Run result = run(tool, arguments);
-        QString out = QString::fromUtf8(result.out);
+        const QString out = QString::fromUtf8(result.out);
+        if (!appstreamReport) {
+            QVERIFY2(result.code == 0, result.out.constData());
+            static const QRegularExpression finding(u"^\\s*[EWIP]: |error|warning|hint"_s,
+                QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+            QVERIFY2(!finding.match(out).hasMatch(), result.out.constData());
+            return;
+        }
+
+        const AppStreamReport report = readAppStreamReport(out);
+        // Nothing at all when nothing was found; a report read wrongly would find nothing to
+        // complain of.
+        QVERIFY2(out.trimmed().isEmpty() || report.files > 0, result.out.constData());
         // AppStream 1.0 (Debian 13) warns of a metainfo without a home page, which 0.16 takes
         // without a word: the program has no web page to point at truthfully, so that warning
-        // alone is let through.
-        static const QRegularExpression noHomepage(
-            u"^W: \\S+: url-homepage-missing\\n(.*\\n)*.*Validation failed: warnings: 1\\n?"_s,
-            QRegularExpression::MultilineOption);
-        const bool onlyNoHomepage = out.contains(noHomepage);
-        out.remove(noHomepage);
-        QVERIFY2(result.code == 0 || onlyNoHomepage, result.out.constData());
-        static const QRegularExpression finding(u"^\\s*[EWIP]: |error|warning|hint"_s,
-            QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-        QVERIFY2(!finding.match(out).hasMatch(), result.out.constData());
+        // alone is let through. Any other finding, pedantic ones too, fails.
+        const auto letThrough = [](const AppStreamReport::Issue &issue) {
+            return issue.tag == u"url-homepage-missing"_s && issue.severity == u"warning"_s;
+        };
+        QStringList others;
+        for (const AppStreamReport::Issue &issue : report.issues) {
+            if (!letThrough(issue))
+                others << issue.severity + u": "_s + issue.tag;
+        }
+        QVERIFY2(others.isEmpty(), qPrintable(others.join(u", "_s) + u"\n"_s + out));
+        // It fails the validation, and that alone may.
+        QVERIFY2(result.code == 0 || !report.issues.isEmpty(), result.out.constData());
     }
 
     // The menu starts the installed command and finds the installed icon.

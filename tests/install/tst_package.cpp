@@ -131,6 +131,24 @@ private Q_SLOTS:
         static const QRegularExpression error(u"^E: "_s, QRegularExpression::MultilineOption);
         QVERIFY2(!error.match(QString::fromUtf8(lintian.out)).hasMatch(), lintian.out.constData());
     }
+
+    // The package overrides one tag at most: the failed AppStream validation, which AppStream
+    // 1.0 reports for the missing home page alone (tst_install checks that). Any other override
+    // would hide what lintian finds.
+    void lintian_overridesOnlyTheAppStreamValidation()
+    {
+        const Run lintian = run(u"lintian"_s,
+            { u"--show-overrides"_s, u"--display-info"_s, u"--fail-on"_s, u"none"_s, m_package });
+        QVERIFY2(lintian.code == 0, lintian.out.constData());
+        static const QRegularExpression overridden(
+            u"^O: \\S+: (\\S+)"_s, QRegularExpression::MultilineOption);
+        QStringList tags;
+        for (const QRegularExpressionMatch &match :
+            overridden.globalMatch(QString::fromUtf8(lintian.out)))
+            tags << match.captured(1);
+        tags.removeAll(u"appstream-metadata-validation-failed"_s);
+        QVERIFY2(tags.isEmpty(), lintian.out.constData());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPackage)

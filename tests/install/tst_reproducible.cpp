@@ -6,8 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -57,9 +59,14 @@ private Q_SLOTS:
     void initTestCase()
     {
         const QString source = QStringLiteral(QUENDREL_SOURCE_DIR);
-        const Run head = run(u"git"_s, { u"-C"_s, source, u"rev-parse"_s, u"HEAD"_s });
-        if (head.code != 0)
+        // A tree unpacked from an archive has no commit to clone; a checkout has, and git is
+        // then needed (`./build.sh test` installs it).
+        if (!QFileInfo::exists(source + u"/.git"_s))
             QSKIP("the source tree is no git checkout: there is no commit to clone");
+        QVERIFY2(!QStandardPaths::findExecutable(u"git"_s).isEmpty(),
+            "git is not installed: the checkout cannot be cloned");
+        const Run head = run(u"git"_s, { u"-C"_s, source, u"rev-parse"_s, u"HEAD"_s });
+        QVERIFY2(head.code == 0, head.out.constData());
         const QString revision = QString::fromUtf8(head.out).trimmed();
 
         // Two folders under the build tree, of names of different lengths. With ccache the clones

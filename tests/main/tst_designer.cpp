@@ -17,6 +17,7 @@
 #include "TJvSpinEdit.h"
 #include "ViewRetirement.h"
 
+#include <memory>
 #include <optional>
 #include <QAccessible>
 #include <QCheckBox>
@@ -1268,34 +1269,57 @@ void TestDesigner::samplePage_longerThanPreviewAtAnySize()
     QFETCH(QSize, size);
     QFETCH(bool, modern);
 
+    // A page of the document, not the empty page the classic view warms up with: that page ends
+    // loading first on Qt 6.8, and it is made long too, so a check of it would pass, then see no
+    // page at all while the sample page replaces it.
+    const QObject receiver;
+    const auto loadsSamplePage = [&receiver](QWebEngineView *view, bool *loaded) {
+        connect(view, &QWebEngineView::loadFinished, &receiver, [view, loaded](bool ok) {
+            const QString scheme = view->url().scheme();
+            *loaded = ok && (scheme == u"quendrel-file"_s || scheme == u"file"_s);
+        });
+    };
     if (size.isValid())
         m_form->resize(size);
     QWebEngineView *view = m_form->previewView();
-    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    bool classicLoaded = false;
+    loadsSamplePage(view, &classicLoaded);
     showForm();
-    QVERIFY(!loaded.isEmpty() || loaded.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(classicLoaded, 20000);
     if (modern) {
         view = named<ModernPreviewView>(u"Modern code preview"_s);
-        QSignalSpy modernLoaded(view, &QWebEngineView::loadFinished);
+        bool modernLoaded = false;
+        loadsSamplePage(view, &modernLoaded);
         clickCheckBox(m_form->modernPreviewBox());
-        QVERIFY(!modernLoaded.isEmpty() || modernLoaded.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(modernLoaded, 20000);
     }
     // A big window makes a tall view: at least twice the 167 px of the window's own size (less
     // is left with the modern options shown under the modern view).
     if (size.isValid())
         QVERIFY2(view->height() > 2 * 167, qPrintable(QString::number(view->height())));
 
-    // How far the page reaches below the view, in pixels (-100000 when the page did not say).
+    // How far the page reaches below the view, in pixels: -1 while a page replaces it and has no
+    // root element yet, -100000 when the page did not say.
     const auto overflow = [view] {
-        std::optional<int> height;
-        view->page()->runJavaScript(u"document.documentElement.scrollHeight - window.innerHeight"_s,
+        const auto height = std::make_shared<std::optional<int>>();
+        view->page()->runJavaScript(
+            u"document.documentElement ? document.documentElement.scrollHeight - window.innerHeight : -1"_s,
             QWebEngineScript::ApplicationWorld,
-            [&height](const QVariant &value) { height = value.toInt(); });
-        if (!QTest::qWaitFor([&height] { return height.has_value(); }, 10000))
+            [height](const QVariant &value) { *height = value.toInt(); });
+        if (!QTest::qWaitFor([&height] { return height->has_value(); }, 10000))
             return -100000;
-        return *height;
+        return **height;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(overflow() > view->height() / 2, 10000);
+    // Each reading judged once: QTRY_VERIFY reads again after a success, and would fail if the
+    // page were being replaced just then.
+    int reaches = -100000;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     reaches = overflow();
+                     return reaches > view->height() / 2;
+                 },
+                 10000),
+        qPrintable(u"%1 px below a view of %2 px"_s.arg(reaches).arg(view->height())));
 }
 
 void TestDesigner::numericFields_keepTypedTextUntilFocusMoves_data()
