@@ -5,8 +5,10 @@
 
 #include "AccessibilityEvents.h"
 #include "AccessibilityTree.h"
+#include "KeyboardDriver.h"
 #include "PreviewView.h"
 #include "QtColors.h"
+#include "ScreenReaderListener.h"
 #include "TForm1.h"
 #include "TForm3.h"
 #include "TForm4.h"
@@ -103,6 +105,7 @@ private Q_SLOTS:
 
     void colorLists_valueIsTheChosenEntry();
     void colorList_changeAnnouncedAndCustomEntryNamedByColor();
+    void otherEntry_byKeyboardWhileAScreenReaderListens_opensOneDialog();
     void designChecks_readableAnnouncedAndScrollable();
     void numberFields_exposeTheirRange();
     void gradient_valueAndKeyboardDescription();
@@ -168,6 +171,58 @@ void TestScreenReader::colorList_changeAnnouncedAndCustomEntryNamedByColor()
     const QModelIndex entry = list->model()->index(list->currentIndex(), 0);
     QCOMPARE(entry.data(Qt::AccessibleTextRole).toString(), u"#1E84B2"_s);
     list->setColorValue(clGray);
+}
+
+void TestScreenReader::otherEntry_byKeyboardWhileAScreenReaderListens_opensOneDialog()
+{
+    // While a screen reader listens, the bridge holds each key and delivers it again once the
+    // registry lets it go; the Enter that chose "(Other...)" from the open list then comes a
+    // second time, after the list has closed.
+    ScreenReaderListener listener;
+    QVERIFY2(listener.isRegistered(), qPrintable(listener.error()));
+    m_form->pageControl()->setCurrentIndex(TForm1::Advanced3DPage);
+    auto *combo = m_form->findChild<TJvColorComboBox *>(u"JvColorComboBox6"_s);
+    QVERIFY(combo && combo->isVisible());
+    combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo->hasFocus());
+    KeyMarker marker;
+    QTRY_VERIFY(marker.pressHeld());
+    QTRY_VERIFY(marker.allArrived());
+
+    const int entries = combo->count();
+    const TColor before = combo->colorValue();
+    KeyboardDriver::ColorDialogCounter dialogs(QColor(0x1E, 0x84, 0xB2));
+    // Alt+Down, End, Enter, each to the window that has the keyboard: the open list's own.
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QWindow *list = combo->view()->window()->windowHandle();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), list);
+    QTest::keyClick(list, Qt::Key_End);
+    QTRY_COMPARE(combo->view()->currentIndex().row(), combo->otherIndex());
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(dialogs.opened(), 1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // Back in the designer, as the window manager brings it back.
+    m_form->activateWindow();
+    // A second dialog would keep it from coming back.
+    QVERIFY2(QTest::qWaitForWindowActive(m_form.get()),
+        qPrintable(u"dialogs opened: %1"_s.arg(dialogs.opened())));
+    QTRY_VERIFY(combo->hasFocus());
+    // Every key the bridge held has come through.
+    marker.press();
+    QTRY_VERIFY(marker.allArrived());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(dialogs.opened(), 1);
+    QCOMPARE(combo->count(), entries + 1);
+    int added = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        added += combo->itemText(i) == TJvColorComboBox::newColorText() ? 1 : 0;
+    QCOMPARE(added, 1);
+    QCOMPARE(combo->colorValue(), rgbColor(0x1E, 0x84, 0xB2));
+    QCOMPARE(accessible(combo)->text(QAccessible::Value), u"#1E84B2"_s);
+    combo->setColorValue(before);
+    m_form->pageControl()->setCurrentIndex(TForm1::Standard3DPage);
 }
 
 void TestScreenReader::designChecks_readableAnnouncedAndScrollable()
