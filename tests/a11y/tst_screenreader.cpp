@@ -259,6 +259,16 @@ void TestScreenReader::designChecks_readableAnnouncedAndScrollable()
     // Announced as it changed.
     QVERIFY(!events.about(checks, QAccessible::NameChanged).isEmpty()
         || !events.about(checks, QAccessible::DescriptionChanged).isEmpty());
+    // The room is the focus stop: a screen reader hears the warnings where the focus comes,
+    // told as they change, and does not hear them twice from the label inside.
+    QAccessibleInterface *roomNode = accessible(room);
+    QVERIFY(roomNode->state().focusable);
+    QCOMPARE(roomNode->text(QAccessible::Name), u"Design checks"_s);
+    for (const QString &warning : warnings)
+        QVERIFY2(roomNode->text(QAccessible::Description).contains(warning),
+            qPrintable(roomNode->text(QAccessible::Description)));
+    QVERIFY(!events.about(room, QAccessible::DescriptionChanged).isEmpty());
+    QCOMPARE(roomNode->childCount(), 0);
     // In a room of its own that scrolls, and the preview kept its size.
     QVERIFY(room->widget()->height() > room->viewport()->height());
     QVERIFY(room->verticalScrollBar()->maximum() > 0);

@@ -1454,8 +1454,9 @@ void TestDesigner::keyboard_startsOnTabsInNaturalOrder()
 
     const QString tabs = AccessibilityTree::focusName();
     const QStringList frame { u"Preview"_s, u"Modern code, layer off"_s, u"Pause effects"_s,
-        u"Open in browser"_s, u"Text Color:"_s, u"Text Color: square"_s, u"Background:"_s,
-        u"Background: square"_s, u"View Code"_s, u"Hints"_s, u"Help"_s, u"About"_s, u"Close"_s };
+        u"Open in browser"_s, u"Design checks"_s, u"Text Color:"_s, u"Text Color: square"_s,
+        u"Background:"_s, u"Background: square"_s, u"View Code"_s, u"Hints"_s, u"Help"_s,
+        u"About"_s, u"Close"_s };
     const QStringList expected = QStringList { tabs } + pageControls + frame;
     QCOMPARE(AccessibilityTree::tabWalk().join(u" | "_s), expected.join(u" | "_s));
     // Back the other way, with no control holding the focus.
