@@ -113,6 +113,9 @@ private Q_SLOTS:
     void windows_namedPlainlyWithoutStopsOrPanelsAsWindows();
     void modePages_nameFollowsThePageShown();
     void advanced3DPage_eachControlSaysWhatItIs();
+    void names_sayWhatTheControlIsFor_data();
+    void names_sayWhatTheControlIsFor();
+    void names_holdTheCaptionShownWithoutItsColon();
 
 private:
     std::unique_ptr<TForm1> m_form;
@@ -411,6 +414,63 @@ void TestScreenReader::advanced3DPage_eachControlSaysWhatItIs()
         qInfo("%s", qPrintable(line));
     QCOMPARE(said.size(), 1 + 7 * 2 + 1);
     m_form->pageControl()->setCurrentIndex(TForm1::Standard3DPage);
+}
+
+void TestScreenReader::names_sayWhatTheControlIsFor_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    // Where the caption is "Overall Color:", "1:" or "Loop interval".
+    QTest::newRow("list Overall Color:") << u"JvColorComboBox1"_s << u"Overall color"_s;
+    QTest::newRow("square of Overall Color:")
+        << u"JvColorSquare1"_s << u"Overall color, choose\u2026"_s;
+    QTest::newRow("list Color: (Flat Style)") << u"JvColorComboBox2"_s << u"Bar color"_s;
+    QTest::newRow("list 1:") << u"JvColorComboBox13"_s << u"Blinker color 1"_s;
+    QTest::newRow("square of 12:") << u"JvColorSquare24"_s << u"Blinker color 12, choose\u2026"_s;
+    QTest::newRow("list Background:") << u"JvColorComboBox26"_s << u"Preview background color"_s;
+    QTest::newRow("field Loop interval") << u"FaderField3"_s << u"Loop interval in milliseconds"_s;
+    QTest::newRow("field Start Color") << u"FaderField1"_s << u"Start color value"_s;
+    QTest::newRow("field Number of Colors:")
+        << u"NumberOfColors"_s << u"Number of colors blinking"_s;
+    QTest::newRow("field Interval (ms)")
+        << u"Interval"_s << u"Interval between colors in milliseconds"_s;
+}
+
+void TestScreenReader::names_sayWhatTheControlIsFor()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    auto *widget = m_form->findChild<QWidget *>(control);
+    QVERIFY2(widget, qPrintable(control));
+    QCOMPARE(accessible(widget)->text(QAccessible::Name), name);
+}
+
+void TestScreenReader::names_holdTheCaptionShownWithoutItsColon()
+{
+    // Each colour list and number field is heard by a name that holds what its caption shows (so
+    // that a person who sees the caption can say it to speech control), without the caption's
+    // colon.
+    int checked = 0;
+    for (QLabel *label : m_form->findChildren<QLabel *>()) {
+        QWidget *field = label->buddy();
+        if (!qobject_cast<TJvColorComboBox *>(field) && !qobject_cast<TJvSpinEdit *>(field))
+            continue;
+        const QString caption = AccessibilityTree::shownText(label->text())
+                                    .remove(u':')
+                                    .remove(u"(ms)"_s)
+                                    .simplified();
+        const QString name = accessible(field)->text(QAccessible::Name);
+        QVERIFY2(name.contains(caption, Qt::CaseInsensitive),
+            qPrintable(u"%1 is heard as %2"_s.arg(label->text(), name)));
+        QVERIFY2(!name.endsWith(u':'), qPrintable(name));
+        if (auto *square = qobject_cast<TJvColorSquare *>(field->nextInFocusChain())) {
+            QCOMPARE(accessible(square)->text(QAccessible::Name), name + u", choose\u2026"_s);
+            ++checked;
+        }
+        ++checked;
+    }
+    // 26 lists and their squares, 6 number fields.
+    QVERIFY2(checked >= 26 * 2 + 6, qPrintable(QString::number(checked)));
 }
 
 QTEST_MAIN(TestScreenReader)
