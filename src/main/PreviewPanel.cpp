@@ -134,10 +134,13 @@ QWidget *PreviewPanel::buildModernTools()
     m_openButton = open;
     m_checksLabel = new QLabel(tools);
     m_checksLabel->setObjectName(u"DesignChecks"_s);
-    QPalette warning = m_checksLabel->palette();
-    warning.setColor(QPalette::WindowText,
-        DesktopColors::readableOn(QColor(0x99, 0x33, 0x00), DesktopColors::accent(warning)));
-    m_checksLabel->setPalette(warning);
+    DesktopColors::follow(*m_checksLabel, [label = m_checksLabel] {
+        QPalette warning = label->palette();
+        warning.setColor(QPalette::WindowText,
+            DesktopColors::readableOn(
+                QColor(0x99, 0x33, 0x00), DesktopColors::accent(DesktopColors::inherited(*label))));
+        label->setPalette(warning);
+    });
     // A room of whole lines that scrolls: however many warnings come and go, the preview
     // above keeps its size.
     m_checksRoom = new DesignChecksRoom(m_checksLabel, tools);

@@ -66,9 +66,11 @@ TForm1::TForm1(QWidget *parent)
     setWindowTitle(u"Tarnix WYSIWYG Quendrel"_s);
     // A plain QWidget would say "filler"; this is the program's main frame.
     AccessibleRole::set(*this, QAccessible::Window);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, DesktopColors::page(white));
-    setPalette(white);
+    DesktopColors::follow(*this, [this] {
+        QPalette white = palette();
+        white.setColor(QPalette::Window, DesktopColors::page(DesktopColors::inherited(*this)));
+        setPalette(white);
+    });
     setAutoFillBackground(true);
 
     TJvColorDialog::resetCustomColors();
