@@ -10,6 +10,7 @@
 #include "LinkLabel.h"
 #include "PreviewView.h"
 #include "QtColors.h"
+#include "TarnixLogo.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "TForm3.h"
@@ -109,6 +110,11 @@ QStringList unreadableLabels(QWidget *window, double *lowest)
             || label->window() != window)
             continue;
         measure(label, label->contentsRect(), label->text());
+    }
+    // The banner's product name, drawn by the logo.
+    for (TarnixLogo *logo : window->findChildren<TarnixLogo *>()) {
+        if (logo->isVisible())
+            measure(logo, logo->nameRect(), u"Tarnix Quendrel logo"_s);
     }
     for (QCheckBox *box : window->findChildren<QCheckBox *>()) {
         if (!box->isVisible() || !box->isEnabled() || box->window() != window)
