@@ -271,6 +271,8 @@ QWidget *TForm1::buildColorPage(Generator generator, const QString &boxCaption, 
     }
     if (generator == Generator::Advanced3D) {
         QPushButton *info = FrameStyle::button(u"&Info..."_s, u"InfoButton"_s, page);
+        info->setAccessibleDescription(
+            u"Opens Help on Scrollbar Parts: the parts of a scroll bar, named"_s);
         grid->addWidget(info, line - 1, 3);
         connect(info, &QPushButton::clicked, this, &TForm1::partsReferenceRequested);
     }

@@ -401,7 +401,8 @@ void TestScreenReader::advanced3DPage_eachControlSaysWhatItIs()
             QVERIFY2(!name.isEmpty(), qPrintable(said.last()));
             if (iface->role() == QAccessible::ComboBox)
                 QVERIFY2(!value.isEmpty(), qPrintable(said.last()));
-            if (qobject_cast<TJvColorSquare *>(widget))
+            // What a button does, the squares' and Info's alike.
+            if (iface->role() == QAccessible::Button)
                 QVERIFY2(!description.isEmpty(), qPrintable(said.last()));
         }
         widget = widget->nextInFocusChain();
