@@ -17,6 +17,11 @@ public:
     explicit GradientBand(const QString &text, const QColor &startColor, QWidget *parent = nullptr);
 
     QString text() const { return m_caption; }
+    void setStartColor(const QColor &color)
+    {
+        m_startColor = color;
+        update();
+    }
     // The colour of step 0 (the rim) to steps - 1 (the middle).
     QColor stepColor(int step) const;
 

@@ -92,23 +92,15 @@ TForm5::TForm5(QWidget *parent)
     FocusMarks::install();
     setModal(true);
     setFixedSize(416, 341);
-    QPalette panel = palette();
-    const QColor accent = DesktopColors::accent(panel);
-    panel.setColor(QPalette::Window, accent);
-    setPalette(panel);
     setAutoFillBackground(true);
 
     auto *strip = pictureLabel(u"strip"_s, QSize(56, 341), QString(), this);
     auto *icon = pictureLabel(u"quendrel"_s, QSize(48, 48), programName + u" icon"_s, this);
     auto *contactIcon = pictureLabel(u"contact"_s, QSize(32, 32), u"Contact"_s, this);
 
-    for (LinkLabel *label : { m_productName, m_version, m_closeLabel }) {
-        setTextColor(label, DesktopColors::readableOn(linkBlue(), accent));
+    for (LinkLabel *label : { m_productName, m_version, m_closeLabel })
         setFontStyle(label, 0, true);
-    }
     setFontStyle(m_productName, 5, true);
-    for (LinkLabel *label : { m_siteAddress, m_contactMail, m_contactWeb })
-        setTextColor(label, DesktopColors::readableOn(navy(), accent));
 
     auto *siteLine = new QLabel(u"Visit "_s + makerName + u" on the web:"_s, this);
     setFontStyle(siteLine, 0, true);
@@ -119,7 +111,20 @@ TForm5::TForm5(QWidget *parent)
         + makerName + u" is not allowed and will be pursued to the full extent the law permits."_s);
     m_legal->setWordWrap(true);
     setFontStyle(m_legal, -1, false);
-    setTextColor(m_legal, DesktopColors::readableOn(QColor(0x40, 0x40, 0x40), accent));
+
+    // The panel and the text colours on it, derived from the desktop's palette.
+    DesktopColors::follow(*this, [this] {
+        const QColor accent = DesktopColors::accent(DesktopColors::inherited(*this));
+        QPalette panel = palette();
+        panel.setColor(QPalette::Window, accent);
+        setPalette(panel);
+        for (LinkLabel *label : { m_productName, m_version, m_closeLabel })
+            setTextColor(label, DesktopColors::readableOn(linkBlue(), accent));
+        for (LinkLabel *label : { m_siteAddress, m_contactMail, m_contactWeb })
+            setTextColor(label, DesktopColors::readableOn(navy(), accent));
+        setTextColor(m_legal, DesktopColors::readableOn(QColor(0x40, 0x40, 0x40), accent));
+        m_rights->setStartColor(accent);
+    });
 
     setFontStyle(m_rights, -1, false);
     m_rights->setFixedHeight(30);

@@ -89,9 +89,12 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
     FocusMarks::install();
     setWindowFlags(
         Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    QPalette accentPalette = palette();
-    accentPalette.setColor(QPalette::Window, DesktopColors::accent(accentPalette));
-    setPalette(accentPalette);
+    DesktopColors::follow(*this, [this] {
+        QPalette accentPalette = palette();
+        accentPalette.setColor(
+            QPalette::Window, DesktopColors::accent(DesktopColors::inherited(*this)));
+        setPalette(accentPalette);
+    });
     setAutoFillBackground(true);
 
     // Left: the page sketch around the code.
@@ -212,6 +215,7 @@ TForm3::TForm3(StyleDocument &document, QWidget *parent)
     }
     AccessibleRole::nameCaptions(*this);
     m_bodyField->setAccessibleDescription(u"Code for the body tag of the page"_s);
+    DesktopColors::follow(*m_bodyField, [this] { fitBodyFieldColors(); });
 
     // Top to bottom, each code followed by its copy button, then the editor and the bottom bar.
     const QList<QWidget *> order { m_codeTabs, m_headPane, m_copyHeadButton, m_bodyField,
@@ -403,11 +407,17 @@ void TForm3::setBodyPartEnabled(bool enabled)
 {
     for (QWidget *widget : bodyPart())
         widget->setEnabled(enabled);
-    QPalette fieldPalette = m_bodyField->palette();
-    if (enabled) {
-        fieldPalette = QPalette();
-    } else {
-        fieldPalette.setColor(QPalette::Base, DesktopColors::accent(fieldPalette));
+    fitBodyFieldColors();
+}
+
+void TForm3::fitBodyFieldColors()
+{
+    // Switched off, the field takes the panel's colour.
+    QPalette fieldPalette;
+    if (!m_bodyField->isEnabled()) {
+        fieldPalette = m_bodyField->palette();
+        fieldPalette.setColor(
+            QPalette::Base, DesktopColors::accent(DesktopColors::inherited(*m_bodyField)));
     }
     m_bodyField->setPalette(fieldPalette);
 }

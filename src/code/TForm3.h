@@ -75,6 +75,7 @@ private:
     void runShowSequence();
     QWidget *buildModernPage();
     void setBodyPartEnabled(bool enabled);
+    void fitBodyFieldColors();
 
     StyleDocument &m_document;
     HeadCodePane *m_headPane;

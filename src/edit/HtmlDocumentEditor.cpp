@@ -57,9 +57,8 @@ HtmlDocumentEditor::HtmlDocumentEditor(QWidget *parent)
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     lexer->setDefaultFont(fixed);
     lexer->setFont(fixed, -1);
-    DesktopColors::fitLexer(*lexer, palette());
     setLexer(lexer);
-    DesktopColors::fitEditor(*this, palette());
+    DesktopColors::followInCode(*this);
 
     setMarginType(lineNumberMargin, NumberMargin);
     setMarginLineNumbers(lineNumberMargin, true);

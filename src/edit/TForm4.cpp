@@ -42,6 +42,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString captionStart = u"Internal HTML Editor - ["_s;
+constexpr int codeColumnWidth = 173;
 
 // A label of plain text; a screen reader hears it by the name given, where there is one.
 QLabel *plainLabel(const QString &text, QWidget *parent, const QString &accessibleName = {})
@@ -131,6 +132,7 @@ TForm4::TForm4(QWidget *parent)
     m_preview->setAccessibleName(u"Preview of the HTML file"_s);
 
     auto *headInsertRow = new QHBoxLayout;
+    m_insertRows << headInsertRow;
     headInsertRow->addWidget(new DownLeftArrow(this));
     headInsertRow->addWidget(m_insertHeadButton, 1);
 
@@ -142,23 +144,29 @@ TForm4::TForm4(QWidget *parent)
     m_bodyField->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     auto *bodyInsertRow = new QHBoxLayout;
+    m_insertRows << bodyInsertRow;
     bodyInsertRow->addWidget(new DownLeftArrow(this));
     bodyInsertRow->addWidget(m_insertBodyButton, 1);
 
     auto *rightWidget = new QWidget(this);
-    rightWidget->setFixedWidth(173);
+    rightWidget->setObjectName(u"CodeColumn"_s);
+    m_codeColumn = rightWidget;
     auto *right = new QVBoxLayout(rightWidget);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(4);
-    right->addWidget(plainLabel(
+    m_headCaption = plainLabel(
         u"You must insert this code \r\nbetween <head> and \r\n</head> tags of target\r\nHTML page"_s,
-        this));
+        this);
+    m_headCaption->setObjectName(u"HeadCodeCaption"_s);
+    right->addWidget(m_headCaption);
     right->addWidget(m_headPane);
     right->addLayout(headInsertRow);
     right->addSpacing(12);
-    right->addWidget(plainLabel(
+    m_bodyCaption = plainLabel(
         u"Insert this code into \r\n<body ...> tag of\r\ntarget page (BEFORE\r\nthe closing bracket)"_s,
-        this));
+        this);
+    m_bodyCaption->setObjectName(u"BodyCodeCaption"_s);
+    right->addWidget(m_bodyCaption);
     right->addLayout(bodyRow);
     right->addLayout(bodyInsertRow);
     right->addSpacing(12);
@@ -170,6 +178,7 @@ TForm4::TForm4(QWidget *parent)
         u"where the cursor is placed, between <head> and </head>"_s);
     right->addWidget(m_insertModernButton);
     right->addStretch(1);
+    fitCodeColumn();
 
     auto *content = new QHBoxLayout;
     content->setSpacing(4);
@@ -346,6 +355,27 @@ void TForm4::setVisible(bool visible)
     if (visible && !testAttribute(Qt::WA_WState_Created))
         m_preview->prepareSurface();
     QDialog::setVisible(visible);
+}
+
+void TForm4::fitCodeColumn()
+{
+    // 173 pixels, or as wide as the captions and the buttons under them are at a larger font;
+    // the body field takes what is left.
+    int width = codeColumnWidth;
+    for (const QWidget *widget : { static_cast<QWidget *>(m_headCaption),
+             static_cast<QWidget *>(m_bodyCaption), static_cast<QWidget *>(m_insertModernButton) })
+        width = qMax(width, widget->sizeHint().width());
+    for (QLayout *row : m_insertRows)
+        width = qMax(width, row->sizeHint().width());
+    m_codeColumn->setFixedWidth(width);
+}
+
+void TForm4::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Once every control has taken the new font.
+    if (event->type() == QEvent::FontChange)
+        QMetaObject::invokeMethod(this, &TForm4::fitCodeColumn, Qt::QueuedConnection);
 }
 
 void TForm4::showEvent(QShowEvent *event)

@@ -16,6 +16,7 @@ class HtmlDocumentSession;
 class PreviewView;
 class QAction;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
@@ -78,6 +79,7 @@ public Q_SLOTS:
     void setVisible(bool visible) override;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -90,6 +92,8 @@ private:
     void buildMenus();
     void buildToolBar();
     void setNaturalTabOrder();
+    // The code column as wide as its captions and buttons need.
+    void fitCodeColumn();
     void startNewDocument();
     void updateCaption();
     void tabChanged(int index);
@@ -130,6 +134,11 @@ private:
     QPushButton *m_insertBodyButton;
     QPushButton *m_closeButton;
     QPushButton *m_insertModernButton;
+    QWidget *m_codeColumn = nullptr;
+    QLabel *m_headCaption = nullptr;
+    QLabel *m_bodyCaption = nullptr;
+    // The arrows with the "Insert ..." buttons.
+    QList<QLayout *> m_insertRows;
     // Shown while the document has the focus: how the keyboard leaves it.
     QLabel *m_leaveHint;
 };

@@ -22,11 +22,11 @@ BlinkerPage::BlinkerPage(QWidget *parent)
     m_count->setRange(BlinkerEffect::minimumCount, BlinkerEffect::slotCount);
     m_count->setValue(BlinkerEffect::minimumCount);
     m_count->setObjectName(u"NumberOfColors"_s);
-    m_count->setAccessibleName(u"Number of Colors:"_s);
+    m_count->setAccessibleName(u"Number of colors blinking"_s);
     m_interval->setRange(BlinkerEffect::minimumInterval, BlinkerEffect::maximumInterval);
     m_interval->setValue(BlinkerEffect::initialInterval);
     m_interval->setObjectName(u"Interval"_s);
-    m_interval->setAccessibleName(u"Interval (ms)"_s);
+    m_interval->setAccessibleName(u"Interval between colors in milliseconds"_s);
     connect(m_count, &TJvSpinEdit::changed, this, &BlinkerPage::countChanged);
     connect(m_interval, &TJvSpinEdit::changed, this, &BlinkerPage::countChanged);
 

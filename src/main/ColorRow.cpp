@@ -58,13 +58,14 @@ ColorRow::ColorRow(const ColorRowDefinition &definition, int number, QWidget *pa
     , m_comboBox(new TJvColorComboBox(parent))
     , m_square(new TJvColorSquare(parent))
 {
-    const QString caption = labelText();
     m_label->setObjectName(u"Label"_s + QString::number(number));
     m_label->setBuddy(m_comboBox);
     m_comboBox->setObjectName(u"JvColorComboBox"_s + QString::number(number));
-    m_comboBox->setAccessibleName(caption);
+    // Heard by what the colour is for ("Blinker color 1" where the caption shows "1:"); the
+    // square by what it does.
+    m_comboBox->setAccessibleName(listName(definition));
     m_square->setObjectName(u"JvColorSquare"_s + QString::number(number));
-    m_square->setAccessibleName(caption + u" square"_s);
+    m_square->setAccessibleName(squareName(definition));
     // Every square starts with its list's colour; the list announces it when first set.
     m_square->setColor(definition.initial);
 
@@ -75,13 +76,16 @@ ColorRow::ColorRow(const ColorRowDefinition &definition, int number, QWidget *pa
         m_comboBox->setToolTip(u"Select one from\r\npredefined colors"_s);
         m_square->setToolTip(u"Click here to invoke\r\ncolor selection dialog"_s);
     }
-    // A numbered slot says whose colour it is.
-    if (definition.generator == Generator::Blinker) {
-        const QString slot = u"Blinker color "_s + QString(caption).remove(u':');
-        AccessibleRole::describe(*m_comboBox, slot + u". Select one from predefined colors"_s);
-        AccessibleRole::describe(
-            *m_square, slot + u". Click here to invoke color selection dialog"_s);
-    }
+}
+
+QString ColorRow::listName(const ColorRowDefinition &definition)
+{
+    return QString::fromLatin1(definition.spokenName);
+}
+
+QString ColorRow::squareName(const ColorRowDefinition &definition)
+{
+    return listName(definition) + u", choose\u2026"_s;
 }
 
 QString ColorRow::labelText() const

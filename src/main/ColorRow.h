@@ -27,6 +27,11 @@ public:
     const ColorRowDefinition &definition() const { return m_definition; }
     QString labelText() const;
 
+    // What a screen reader says for the list ("Overall color") and for the square, which opens
+    // the colour dialog ("Overall color, choose…").
+    static QString listName(const ColorRowDefinition &definition);
+    static QString squareName(const ColorRowDefinition &definition);
+
     QLabel *label() const { return m_label; }
     TJvColorComboBox *comboBox() const { return m_comboBox; }
     TJvColorSquare *square() const { return m_square; }

@@ -103,7 +103,10 @@ FaderPage::FaderPage(QWidget *parent)
     fields->setVerticalSpacing(4);
     const std::array<QString, 4> captions { u"Start C&olor"_s, u"Max Inc&rement"_s,
         u"&Loop interval"_s, u"Chan&ge Interval"_s };
-    // What each number does in the fader script.
+    // What each number is, as a screen reader names it, and what it does in the fader script.
+    const std::array<QString, 4> names { u"Start color value"_s,
+        u"Max increment of the color value"_s, u"Loop interval in milliseconds"_s,
+        u"Change interval, step of the color value"_s };
     const std::array<QString, 4> purposes {
         u"The color value the fade starts from, as a number"_s,
         u"How far the color value climbs before the fade starts again"_s,
@@ -116,7 +119,7 @@ FaderPage::FaderPage(QWidget *parent)
         spin->setRange(0, FaderEffect::fieldMaximum);
         spin->setValue(0);
         spin->setObjectName(u"FaderField"_s + QString::number(i + 1));
-        spin->setAccessibleName(QString(captions.at(i)).remove(u'&'));
+        spin->setAccessibleName(names.at(i));
         spin->setAccessibleDescription(purposes.at(i));
         label->setBuddy(spin);
         label->hide();

@@ -10,9 +10,11 @@ namespace FrameStyle {
 
 void useAccent(QWidget &widget)
 {
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, DesktopColors::accent(palette));
-    widget.setPalette(palette);
+    DesktopColors::follow(widget, [&widget] {
+        QPalette palette = widget.palette();
+        palette.setColor(QPalette::Window, DesktopColors::accent(DesktopColors::inherited(widget)));
+        widget.setPalette(palette);
+    });
     widget.setAutoFillBackground(true);
 }
 

@@ -3,6 +3,7 @@
 
 #include "ColorRow.h"
 #include "ColorRowSet.h"
+#include "DesignChecksRoom.h"
 #include "DesignSession.h"
 #include "DesktopColors.h"
 #include "FrameStyle.h"
@@ -27,7 +28,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -134,29 +134,16 @@ QWidget *PreviewPanel::buildModernTools()
     m_openButton = open;
     m_checksLabel = new QLabel(tools);
     m_checksLabel->setObjectName(u"DesignChecks"_s);
-    m_checksLabel->setTextFormat(Qt::PlainText);
-    m_checksLabel->setWordWrap(true);
-    m_checksLabel->setAccessibleName(u"Design checks"_s);
-    m_checksLabel->setAccessibleDescription(u"No warnings"_s);
-    m_checksLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette warning = m_checksLabel->palette();
-    warning.setColor(QPalette::WindowText,
-        DesktopColors::readableOn(QColor(0x99, 0x33, 0x00), DesktopColors::accent(warning)));
-    m_checksLabel->setPalette(warning);
-    // A room of three lines that scrolls: however many warnings come and go, the preview
+    DesktopColors::follow(*m_checksLabel, [label = m_checksLabel] {
+        QPalette warning = label->palette();
+        warning.setColor(QPalette::WindowText,
+            DesktopColors::readableOn(
+                QColor(0x99, 0x33, 0x00), DesktopColors::accent(DesktopColors::inherited(*label))));
+        label->setPalette(warning);
+    });
+    // A room of whole lines that scrolls: however many warnings come and go, the preview
     // above keeps its size.
-    auto *checksRoom = new QScrollArea(tools);
-    checksRoom->setObjectName(u"DesignChecksRoom"_s);
-    checksRoom->setAccessibleName(u"Design checks"_s);
-    // Not a stop of its own: a screen reader reads the checks whole from the label.
-    checksRoom->setFocusPolicy(Qt::NoFocus);
-    checksRoom->setFrameShape(QFrame::NoFrame);
-    checksRoom->setWidgetResizable(true);
-    checksRoom->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    checksRoom->setWidget(m_checksLabel);
-    checksRoom->viewport()->setAutoFillBackground(false);
-    m_checksLabel->setAutoFillBackground(false);
-    checksRoom->setFixedHeight(3 * m_checksLabel->fontMetrics().lineSpacing() + 4);
+    m_checksRoom = new DesignChecksRoom(m_checksLabel, tools);
 
     // The modern code's options and a line on what the modern view shows, with that view.
     m_modernSummary = new QLabel(tools);
@@ -198,7 +185,7 @@ QWidget *PreviewPanel::buildModernTools()
     layout->setSpacing(2);
     layout->addLayout(row);
     layout->addWidget(m_modernSummary);
-    layout->addWidget(checksRoom);
+    layout->addWidget(m_checksRoom);
     layout->addWidget(m_modernOptions);
     return tools;
 }
@@ -209,7 +196,7 @@ QList<QWidget *> PreviewPanel::tabOrder() const
     if (m_previewView->focusTarget() != m_previewView)
         order.append(m_previewView->focusTarget());
     // In the same place, shown instead of the classic preview; then the preview's tools.
-    order << m_modernView << m_modernPreviewBox << m_pauseBox << m_openButton;
+    order << m_modernView << m_modernPreviewBox << m_pauseBox << m_openButton << m_checksRoom;
     order << m_modernOptions->tabOrder();
     order << m_colorControls << m_viewCode;
     return order;
@@ -251,12 +238,8 @@ void PreviewPanel::updateDesignSide()
 {
     m_designUpdatePending = false;
     const QStringList warnings = m_session.designWarnings();
-    const QString text = warnings.join(u'\n');
-    if (text != m_checksLabel->text()) {
-        m_checksLabel->setText(text);
-        // Read as its description, which the screen reader is told of as it changes.
-        m_checksLabel->setAccessibleDescription(
-            warnings.isEmpty() ? u"No warnings"_s : warnings.join(u' '));
+    if (warnings != m_checksRoom->warnings()) {
+        m_checksRoom->setWarnings(warnings);
         announceDesignChecks(warnings);
     }
     m_modernOptions->refresh();
@@ -272,7 +255,7 @@ void PreviewPanel::announceDesignChecks(const QStringList &warnings)
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Said when the listener is free, as a polite live region would be.
     if (!warnings.isEmpty()) {
-        QAccessibleAnnouncementEvent event(m_checksLabel, warnings.join(u' '));
+        QAccessibleAnnouncementEvent event(m_checksRoom, DesignChecksRoom::spokenText(warnings));
         event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
         QAccessible::updateAccessibility(&event);
     }

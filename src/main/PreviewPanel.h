@@ -9,6 +9,7 @@
 #include <QUrl>
 
 class ColorRowSet;
+class DesignChecksRoom;
 class DesignSession;
 class EffectPause;
 class ModernOptionsPanel;
@@ -39,6 +40,7 @@ public:
     QCheckBox *modernPreviewBox() const { return m_modernPreviewBox; }
     QCheckBox *pauseEffectsBox() const { return m_pauseBox; }
     QLabel *designChecksLabel() const { return m_checksLabel; }
+    DesignChecksRoom *designChecksRoom() const { return m_checksRoom; }
     ModernOptionsPanel *modernOptionsPanel() const { return m_modernOptions; }
     QLabel *modernSummaryLabel() const { return m_modernSummary; }
     bool modernPreviewShown() const;
@@ -76,6 +78,7 @@ private:
     QCheckBox *m_modernPreviewBox = nullptr;
     QCheckBox *m_pauseBox = nullptr;
     QLabel *m_checksLabel = nullptr;
+    DesignChecksRoom *m_checksRoom = nullptr;
     ModernOptionsPanel *m_modernOptions = nullptr;
     QLabel *m_modernSummary = nullptr;
     EffectPause *m_classicPause = nullptr;

@@ -66,9 +66,11 @@ TForm1::TForm1(QWidget *parent)
     setWindowTitle(u"Tarnix WYSIWYG Quendrel"_s);
     // A plain QWidget would say "filler"; this is the program's main frame.
     AccessibleRole::set(*this, QAccessible::Window);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, DesktopColors::page(white));
-    setPalette(white);
+    DesktopColors::follow(*this, [this] {
+        QPalette white = palette();
+        white.setColor(QPalette::Window, DesktopColors::page(DesktopColors::inherited(*this)));
+        setPalette(white);
+    });
     setAutoFillBackground(true);
 
     TJvColorDialog::resetCustomColors();
@@ -269,6 +271,8 @@ QWidget *TForm1::buildColorPage(Generator generator, const QString &boxCaption, 
     }
     if (generator == Generator::Advanced3D) {
         QPushButton *info = FrameStyle::button(u"&Info..."_s, u"InfoButton"_s, page);
+        info->setAccessibleDescription(
+            u"Opens Help on Scrollbar Parts: the parts of a scroll bar, named"_s);
         grid->addWidget(info, line - 1, 3);
         connect(info, &QPushButton::clicked, this, &TForm1::partsReferenceRequested);
     }

@@ -242,10 +242,14 @@ void TJvColorComboBox::setColorValue(TColor color)
 void TJvColorComboBox::userSelected(int index)
 {
     if (index == otherIndex()) {
-        // One dialog for one choice from the open list: the same choice reported twice (by
-        // the shortcut check of the Enter key and by the key itself) opens it once.
-        if (m_otherChosenFromList)
+        // One dialog for one choice from the open list. While a screen reader listens, Qt's
+        // accessibility bridge holds each key and delivers it again when the registry lets it
+        // go: the Enter that chose "(Other...)" then reaches the closed list once more, which
+        // takes it as the same choice. The list goes on showing the value.
+        if (m_otherChosenFromList) {
+            setCurrentIndex(m_shownIndex);
             return;
+        }
         m_otherChosenFromList = m_listShown;
         runOtherDialog();
         return;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TarnixLogo.h"
 
+#include "DesktopColors.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,6 +95,11 @@ void TarnixLogo::paintMark(QPainter &painter, const QRectF &box)
     painter.restore();
 }
 
+QRect TarnixLogo::nameRect() const
+{
+    return QRect(markWidth + 10, 0, width() - markWidth - 10, height());
+}
+
 void TarnixLogo::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -108,11 +115,13 @@ void TarnixLogo::paintEvent(QPaintEvent *)
     const int left = markWidth + 10;
 
     painter.setRenderHint(QPainter::TextAntialiasing);
+    // The product's navy and slate, lightened on a dark panel until they read.
+    const QColor panel = palette().color(QPalette::Window);
     painter.setFont(titleF);
-    painter.setPen(QColor(0x1A, 0x2C, 0x66));
+    painter.setPen(DesktopColors::readableOn(QColor(0x1A, 0x2C, 0x66), panel));
     painter.drawText(QPoint(left, top + titleMetrics.ascent()), title);
     painter.setFont(taglineF);
-    painter.setPen(QColor(0x4A, 0x5A, 0x80));
+    painter.setPen(DesktopColors::readableOn(QColor(0x4A, 0x5A, 0x80), panel));
     painter.drawText(
         QPoint(left + 1, top + titleMetrics.height() - 2 + taglineMetrics.ascent()), tagline);
 }

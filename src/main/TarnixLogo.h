@@ -14,6 +14,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Where the product name and tag line are drawn, beside the mark.
+    QRect nameRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -4,11 +4,169 @@
 #include "Contrast.h"
 #include "QtColors.h"
 
+#include <memory>
+#include <optional>
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
 #include <QPalette>
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
+#include <QStyleHints>
+#include <QWidget>
+
+namespace {
+
+class PaletteFollower final : public QObject
+{
+public:
+    PaletteFollower(QWidget &widget, std::function<void()> deriveColors)
+        : QObject(&widget)
+        , m_derive(std::move(deriveColors))
+    {
+        widget.installEventFilter(this);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+        // The desktop's dark or light preference, where the platform theme reports it.
+        connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
+            &PaletteFollower::deriveSoon);
+#endif
+        derive();
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::PaletteChange:
+            derive();
+            break;
+        case QEvent::ApplicationPaletteChange:
+            // Once every widget has the new palette, the parent among them.
+            deriveSoon();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void derive()
+    {
+        // Setting the colours changes the palette again.
+        if (m_deriving)
+            return;
+        m_deriving = true;
+        m_derive();
+        m_deriving = false;
+    }
+
+    void deriveSoon()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_pending = false;
+                derive();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_derive;
+    bool m_deriving = false;
+    bool m_pending = false;
+};
+
+// What an editor showed before a dark palette came: its lexer's colours and papers, its margins
+// and its caret, to go back to on a light one.
+struct LightCode
+{
+    QHash<int, std::pair<QColor, QColor>> styles;
+    QColor defaultColor;
+    QColor defaultPaper;
+    long marginsFore = 0;
+    long marginsBack = 0;
+    long caret = 0;
+};
+
+QColor fromScintilla(long value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+LightCode lightCodeOf(QsciScintilla &editor)
+{
+    LightCode light;
+    QsciLexer *lexer = editor.lexer();
+    for (int style = 0; style < 128; ++style) {
+        if (!lexer->description(style).isEmpty())
+            light.styles.insert(style, { lexer->color(style), lexer->paper(style) });
+    }
+    light.defaultColor = lexer->defaultColor();
+    light.defaultPaper = lexer->defaultPaper();
+    light.marginsFore
+        = editor.SendScintilla(QsciScintilla::SCI_STYLEGETFORE, QsciScintilla::STYLE_LINENUMBER);
+    light.marginsBack
+        = editor.SendScintilla(QsciScintilla::SCI_STYLEGETBACK, QsciScintilla::STYLE_LINENUMBER);
+    light.caret = editor.SendScintilla(QsciScintilla::SCI_GETCARETFORE);
+    return light;
+}
+
+void restore(QsciScintilla &editor, const LightCode &light)
+{
+    QsciLexer *lexer = editor.lexer();
+    lexer->setDefaultColor(light.defaultColor);
+    lexer->setDefaultPaper(light.defaultPaper);
+    for (auto it = light.styles.cbegin(); it != light.styles.cend(); ++it) {
+        lexer->setColor(it.value().first, it.key());
+        lexer->setPaper(it.value().second, it.key());
+    }
+    editor.setMarginsForegroundColor(fromScintilla(light.marginsFore));
+    editor.setMarginsBackgroundColor(fromScintilla(light.marginsBack));
+    editor.setCaretForegroundColor(fromScintilla(light.caret));
+    editor.resetSelectionBackgroundColor();
+    editor.resetSelectionForegroundColor();
+}
+
+} // namespace
 
 namespace DesktopColors {
+
+QPalette inherited(const QWidget &widget)
+{
+    if (widget.isWindow() || !widget.parentWidget())
+        return QApplication::palette(&widget);
+    return widget.parentWidget()->palette();
+}
+
+void follow(QWidget &widget, std::function<void()> derive)
+{
+    new PaletteFollower(widget, std::move(derive));
+}
+
+void followInCode(QsciScintilla &editor)
+{
+    // The light look is the editor's own, kept from before the first dark palette.
+    auto light = std::make_shared<std::optional<LightCode>>();
+    follow(editor, [&editor, light] {
+        const QPalette palette = inherited(editor);
+        if (!isDark(palette)) {
+            if (light->has_value()) {
+                restore(editor, **light);
+                light->reset();
+            }
+            return;
+        }
+        if (!light->has_value())
+            *light = lightCodeOf(editor);
+        else
+            restore(editor, **light);
+        fitLexer(*editor.lexer(), palette);
+        fitEditor(editor, palette);
+    });
+}
 
 bool isDark(const QPalette &palette)
 {

@@ -1,16 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <QColor>
 
 class QPalette;
 class QsciLexer;
 class QsciScintilla;
+class QWidget;
 
 // The windows' own colours taken from the desktop's palette: on a light palette exactly the
 // program's classic light-blue panels, white page and fixed text colours; on a dark one a dark
 // panel of the same hue and text colours lightened until they read on it.
 namespace DesktopColors {
+
+// The palette a widget takes its colours from: its parent's, or the application's for a window.
+QPalette inherited(const QWidget &widget);
+
+// Runs `derive` now, and again whenever the palette the widget inherits changes (the desktop's
+// or the application's, or its parent's) and, from Qt 6.5, when the desktop's colour scheme
+// changes; `derive` sets the widget's own colours from inherited(widget). The follower lives as
+// long as the widget.
+void follow(QWidget &widget, std::function<void()> derive);
+
+// An editor whose code colours, margins and caret follow the palette (fitLexer(), fitEditor()):
+// on a dark palette fitted to it, on a light one exactly as the editor set them itself.
+void followInCode(QsciScintilla &editor);
 
 // A palette whose text is lighter than its windows.
 bool isDark(const QPalette &palette);

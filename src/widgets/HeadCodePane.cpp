@@ -21,9 +21,8 @@ HeadCodePane::HeadCodePane(QWidget *parent)
     lexer->setDefaultPaper(Qt::white);
     lexer->setPaper(Qt::white, -1);
     lexer->setColor(QColor(0x00, 0x00, 0x80), QsciLexerJavaScript::Identifier);
-    DesktopColors::fitLexer(*lexer, palette());
     setLexer(lexer);
-    DesktopColors::fitEditor(*this, palette());
+    DesktopColors::followInCode(*this);
     for (int margin = 0; margin < margins(); ++margin)
         setMarginWidth(margin, 0);
     setUtf8(true);

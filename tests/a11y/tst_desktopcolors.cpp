@@ -10,6 +10,7 @@
 #include "LinkLabel.h"
 #include "PreviewView.h"
 #include "QtColors.h"
+#include "TarnixLogo.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "TForm3.h"
@@ -110,6 +111,11 @@ QStringList unreadableLabels(QWidget *window, double *lowest)
             continue;
         measure(label, label->contentsRect(), label->text());
     }
+    // The banner's product name, drawn by the logo.
+    for (TarnixLogo *logo : window->findChildren<TarnixLogo *>()) {
+        if (logo->isVisible())
+            measure(logo, logo->nameRect(), u"Tarnix Quendrel logo"_s);
+    }
     for (QCheckBox *box : window->findChildren<QCheckBox *>()) {
         if (!box->isVisible() || !box->isEnabled() || box->window() != window)
             continue;
@@ -160,6 +166,8 @@ private Q_SLOTS:
     void darkPalette_everyLabelOfEveryWindowReadable();
     void darkPalette_codeColouredForDarkPaper();
     void lightPalette_keepsTheClassicColours();
+    void paletteSwitch_openWindowsFollow_data();
+    void paletteSwitch_openWindowsFollow();
 
 private:
     QPalette m_lightPalette;
@@ -292,6 +300,110 @@ void TestDesktopColors::lightPalette_keepsTheClassicColours()
     QCOMPARE(pane.lexer()->paper(QsciLexerJavaScript::Default), QColor(Qt::white));
     QCOMPARE(pane.lexer()->color(QsciLexerJavaScript::Identifier), QColor(0, 0, 0x80));
     retire(designer);
+}
+
+void TestDesktopColors::paletteSwitch_openWindowsFollow_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char *name : { "designer", "code viewer", "editor", "about" })
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestDesktopColors::paletteSwitch_openWindowsFollow()
+{
+    // Opened on the light palette, then the desktop goes dark while they show, then light again.
+    QFETCH(QString, window);
+    std::unique_ptr<TForm1> designer;
+    std::unique_ptr<TForm3> viewer;
+    std::unique_ptr<TForm4> editor;
+    std::unique_ptr<TForm5> about;
+    QWidget *shown = nullptr;
+    QList<QsciScintilla *> code;
+    if (window == u"designer"_s || window == u"code viewer"_s) {
+        designer = std::make_unique<TForm1>();
+        shown = designer.get();
+        if (window == u"code viewer"_s) {
+            designer->show();
+            QVERIFY(QTest::qWaitForWindowExposed(designer.get()));
+            viewer = std::make_unique<TForm3>(designer->document());
+            shown = viewer.get();
+            code << &viewer->headCodePane() << &viewer->modernCodePane();
+        }
+    } else if (window == u"editor"_s) {
+        editor = std::make_unique<TForm4>();
+        shown = editor.get();
+        code << &editor->editor() << &editor->headCodePane();
+    } else {
+        about = std::make_unique<TForm5>();
+        shown = about.get();
+    }
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QTest::qWait(TJvAppearingLabel::slideMilliseconds + 100);
+
+    // What the light palette shows: each label and panel, and the code's colours.
+    const auto looks = [shown] {
+        QCoreApplication::processEvents();
+        QList<QImage> images;
+        for (QWidget *widget : shown->findChildren<QWidget *>()) {
+            if (widget->isVisible() && widget->window() == shown
+                && (qobject_cast<QLabel *>(widget) || qobject_cast<QCheckBox *>(widget)
+                    || (!widget->objectName().isEmpty() && widget->autoFillBackground())))
+                images << widget->grab().toImage();
+        }
+        return images;
+    };
+    const auto codeColours = [&code] {
+        QStringList colours;
+        for (QsciScintilla *editor : std::as_const(code)) {
+            for (int style = 0; style < 128; ++style) {
+                if (editor->lexer()->description(style).isEmpty())
+                    continue;
+                colours << editor->lexer()->color(style).name()
+                        + editor->lexer()->paper(style).name();
+            }
+            colours << QString::number(editor->SendScintilla(
+                QsciScintilla::SCI_STYLEGETBACK, QsciScintilla::STYLE_LINENUMBER));
+        }
+        return colours;
+    };
+    const QList<QImage> light = looks();
+    const QStringList lightCode = codeColours();
+    QVERIFY(light.size() >= 3);
+
+    const QPalette dark = darkPalette();
+    QApplication::setPalette(dark);
+    double lowest = 21.0;
+    QStringList faults;
+    QTRY_VERIFY2((lowest = 21.0, faults = unreadableLabels(shown, &lowest), faults.isEmpty()),
+        qPrintable(faults.join(u'\n')));
+    if (designer && shown == designer.get()) {
+        for (int page = 1; page < designer->pageControl()->count(); ++page) {
+            designer->pageControl()->setCurrentIndex(page);
+            QTest::qWait(TJvAppearingLabel::slideMilliseconds + 100);
+            faults << unreadableLabels(designer.get(), &lowest);
+        }
+        designer->pageControl()->setCurrentIndex(0);
+        QTest::qWait(TJvAppearingLabel::slideMilliseconds + 100);
+    }
+    for (QsciScintilla *editor : std::as_const(code))
+        faults << unreadableStyles(*editor, dark.color(QPalette::Base));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    qInfo("%s after the switch: lowest label contrast %.2f:1", qPrintable(window), lowest);
+    if (const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS"); !shots.isEmpty())
+        QVERIFY(shown->grab().save(
+            shots + u"/dark-switch-"_s + QString(window).replace(u' ', u'-') + u".png"_s));
+
+    // And back: exactly the light look of before.
+    QApplication::setPalette(m_lightPalette);
+    QTRY_COMPARE(codeColours(), lightCode);
+    QTRY_VERIFY(looks() == light);
+    shown->hide();
+    viewer.reset();
+    if (editor)
+        retire(editor);
+    if (designer)
+        retire(designer);
 }
 
 QTEST_MAIN(TestDesktopColors)

@@ -3,6 +3,7 @@
 // window system's path (QWindow), as a person's would, popups and shortcuts included.
 
 #include "AccessibilityTree.h"
+#include "DesignChecksRoom.h"
 #include "HeadCodePane.h"
 #include "HtmlDocumentEditor.h"
 #include "KeyboardDriver.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -128,6 +130,7 @@ private Q_SLOTS:
     void defaultButton_withoutFocus_looksLikeAnyButton();
     void aboutClose_focusedAndMarkedOnOpening();
     void gradient_pageHomeEndAndSecondColor();
+    void designChecks_tabStopOfWholeLinesScrolledByKeys();
     void mnemonics_reachTheirControls_data();
     void mnemonics_reachTheirControls();
     void mnemonics_uniqueOnEveryPage_data();
@@ -419,6 +422,59 @@ void TestKeyboard::gradient_pageHomeEndAndSecondColor()
     press(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(panel->foregroundColor(), front);
     QVERIFY(panel->backgroundColor() != back);
+}
+
+void TestKeyboard::designChecks_tabStopOfWholeLinesScrolledByKeys()
+{
+    // The Blinker fast in black and white: more warnings than the room shows at once.
+    m_form->pageControl()->setCurrentIndex(TForm1::BlinkerPageIndex);
+    auto *interval = m_form->findChild<TJvSpinEdit *>(u"Interval"_s);
+    const QString intervalBefore = interval->text();
+    interval->setText(u"50"_s);
+    m_form->findChild<TJvColorComboBox *>(u"JvColorComboBox13"_s)->setColorValue(clBlack);
+    m_form->findChild<TJvColorComboBox *>(u"JvColorComboBox14"_s)->setColorValue(clWhite);
+    DesignChecksRoom *room = m_form->previewPanel().designChecksRoom();
+    QTRY_VERIFY(room->warnings().size() >= 2);
+    QScrollBar *bar = room->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+
+    // Reached by Tab from the preview's tools, and marked.
+    auto *open = m_form->findChild<QPushButton *>(u"OpenInBrowser"_s);
+    open->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(open->hasFocus());
+    const QImage unfocused = KeyboardDriver::grabOf(room);
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), room);
+    QVERIFY2(KeyboardDriver::markPixels(KeyboardDriver::grabOf(room), unfocused) >= 20,
+        "no focus mark on the design checks");
+    if (const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS"); !shots.isEmpty())
+        QVERIFY(m_form->grab().save(shots + u"/designer-checks-focus.png"_s));
+
+    // Whole lines, shown and scrolled.
+    const int line = room->label()->fontMetrics().lineSpacing();
+    QCOMPARE(room->viewport()->height(), DesignChecksRoom::shownLines * line);
+    QCOMPARE(bar->value(), 0);
+    press(Qt::Key_Down);
+    QCOMPARE(bar->value(), line);
+    press(Qt::Key_Up);
+    QCOMPARE(bar->value(), 0);
+    press(Qt::Key_End);
+    QCOMPARE(bar->value(), bar->maximum());
+    // At the end as well: the last lines whole, none cut at the top.
+    QCOMPARE(bar->maximum() % line, 0);
+    press(Qt::Key_Home);
+    QCOMPARE(bar->value(), 0);
+    press(Qt::Key_PageDown);
+    QCOMPARE(bar->value(), qMin(bar->maximum(), DesignChecksRoom::shownLines * line));
+    // Tab goes on, the text stays.
+    const QString text = room->label()->text();
+    press(Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != room);
+    QCOMPARE(room->label()->text(), text);
+
+    interval->setText(intervalBefore);
+    m_form->findChild<TJvColorComboBox *>(u"JvColorComboBox13"_s)->setColorValue(clSilver);
+    m_form->findChild<TJvColorComboBox *>(u"JvColorComboBox14"_s)->setColorValue(clSilver);
 }
 
 void TestKeyboard::mnemonics_reachTheirControls_data()

@@ -5,8 +5,10 @@
 
 #include "AccessibilityEvents.h"
 #include "AccessibilityTree.h"
+#include "KeyboardDriver.h"
 #include "PreviewView.h"
 #include "QtColors.h"
+#include "ScreenReaderListener.h"
 #include "TForm1.h"
 #include "TForm3.h"
 #include "TForm4.h"
@@ -103,6 +105,7 @@ private Q_SLOTS:
 
     void colorLists_valueIsTheChosenEntry();
     void colorList_changeAnnouncedAndCustomEntryNamedByColor();
+    void otherEntry_byKeyboardWhileAScreenReaderListens_opensOneDialog();
     void designChecks_readableAnnouncedAndScrollable();
     void numberFields_exposeTheirRange();
     void gradient_valueAndKeyboardDescription();
@@ -110,6 +113,9 @@ private Q_SLOTS:
     void windows_namedPlainlyWithoutStopsOrPanelsAsWindows();
     void modePages_nameFollowsThePageShown();
     void advanced3DPage_eachControlSaysWhatItIs();
+    void names_sayWhatTheControlIsFor_data();
+    void names_sayWhatTheControlIsFor();
+    void names_holdTheCaptionShownWithoutItsColon();
 
 private:
     std::unique_ptr<TForm1> m_form;
@@ -170,6 +176,58 @@ void TestScreenReader::colorList_changeAnnouncedAndCustomEntryNamedByColor()
     list->setColorValue(clGray);
 }
 
+void TestScreenReader::otherEntry_byKeyboardWhileAScreenReaderListens_opensOneDialog()
+{
+    // While a screen reader listens, the bridge holds each key and delivers it again once the
+    // registry lets it go; the Enter that chose "(Other...)" from the open list then comes a
+    // second time, after the list has closed.
+    ScreenReaderListener listener;
+    QVERIFY2(listener.isRegistered(), qPrintable(listener.error()));
+    m_form->pageControl()->setCurrentIndex(TForm1::Advanced3DPage);
+    auto *combo = m_form->findChild<TJvColorComboBox *>(u"JvColorComboBox6"_s);
+    QVERIFY(combo && combo->isVisible());
+    combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo->hasFocus());
+    KeyMarker marker;
+    QTRY_VERIFY(marker.pressHeld());
+    QTRY_VERIFY(marker.allArrived());
+
+    const int entries = combo->count();
+    const TColor before = combo->colorValue();
+    KeyboardDriver::ColorDialogCounter dialogs(QColor(0x1E, 0x84, 0xB2));
+    // Alt+Down, End, Enter, each to the window that has the keyboard: the open list's own.
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QWindow *list = combo->view()->window()->windowHandle();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), list);
+    QTest::keyClick(list, Qt::Key_End);
+    QTRY_COMPARE(combo->view()->currentIndex().row(), combo->otherIndex());
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(dialogs.opened(), 1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    // Back in the designer, as the window manager brings it back.
+    m_form->activateWindow();
+    // A second dialog would keep it from coming back.
+    QVERIFY2(QTest::qWaitForWindowActive(m_form.get()),
+        qPrintable(u"dialogs opened: %1"_s.arg(dialogs.opened())));
+    QTRY_VERIFY(combo->hasFocus());
+    // Every key the bridge held has come through.
+    marker.press();
+    QTRY_VERIFY(marker.allArrived());
+    QVERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(dialogs.opened(), 1);
+    QCOMPARE(combo->count(), entries + 1);
+    int added = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        added += combo->itemText(i) == TJvColorComboBox::newColorText() ? 1 : 0;
+    QCOMPARE(added, 1);
+    QCOMPARE(combo->colorValue(), rgbColor(0x1E, 0x84, 0xB2));
+    QCOMPARE(accessible(combo)->text(QAccessible::Value), u"#1E84B2"_s);
+    combo->setColorValue(before);
+    m_form->pageControl()->setCurrentIndex(TForm1::Standard3DPage);
+}
+
 void TestScreenReader::designChecks_readableAnnouncedAndScrollable()
 {
     QLabel *checks = m_form->designChecksLabel();
@@ -204,6 +262,16 @@ void TestScreenReader::designChecks_readableAnnouncedAndScrollable()
     // Announced as it changed.
     QVERIFY(!events.about(checks, QAccessible::NameChanged).isEmpty()
         || !events.about(checks, QAccessible::DescriptionChanged).isEmpty());
+    // The room is the focus stop: a screen reader hears the warnings where the focus comes,
+    // told as they change, and does not hear them twice from the label inside.
+    QAccessibleInterface *roomNode = accessible(room);
+    QVERIFY(roomNode->state().focusable);
+    QCOMPARE(roomNode->text(QAccessible::Name), u"Design checks"_s);
+    for (const QString &warning : warnings)
+        QVERIFY2(roomNode->text(QAccessible::Description).contains(warning),
+            qPrintable(roomNode->text(QAccessible::Description)));
+    QVERIFY(!events.about(room, QAccessible::DescriptionChanged).isEmpty());
+    QCOMPARE(roomNode->childCount(), 0);
     // In a room of its own that scrolls, and the preview kept its size.
     QVERIFY(room->widget()->height() > room->viewport()->height());
     QVERIFY(room->verticalScrollBar()->maximum() > 0);
@@ -333,7 +401,8 @@ void TestScreenReader::advanced3DPage_eachControlSaysWhatItIs()
             QVERIFY2(!name.isEmpty(), qPrintable(said.last()));
             if (iface->role() == QAccessible::ComboBox)
                 QVERIFY2(!value.isEmpty(), qPrintable(said.last()));
-            if (qobject_cast<TJvColorSquare *>(widget))
+            // What a button does, the squares' and Info's alike.
+            if (iface->role() == QAccessible::Button)
                 QVERIFY2(!description.isEmpty(), qPrintable(said.last()));
         }
         widget = widget->nextInFocusChain();
@@ -346,6 +415,63 @@ void TestScreenReader::advanced3DPage_eachControlSaysWhatItIs()
         qInfo("%s", qPrintable(line));
     QCOMPARE(said.size(), 1 + 7 * 2 + 1);
     m_form->pageControl()->setCurrentIndex(TForm1::Standard3DPage);
+}
+
+void TestScreenReader::names_sayWhatTheControlIsFor_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    // Where the caption is "Overall Color:", "1:" or "Loop interval".
+    QTest::newRow("list Overall Color:") << u"JvColorComboBox1"_s << u"Overall color"_s;
+    QTest::newRow("square of Overall Color:")
+        << u"JvColorSquare1"_s << u"Overall color, choose\u2026"_s;
+    QTest::newRow("list Color: (Flat Style)") << u"JvColorComboBox2"_s << u"Bar color"_s;
+    QTest::newRow("list 1:") << u"JvColorComboBox13"_s << u"Blinker color 1"_s;
+    QTest::newRow("square of 12:") << u"JvColorSquare24"_s << u"Blinker color 12, choose\u2026"_s;
+    QTest::newRow("list Background:") << u"JvColorComboBox26"_s << u"Preview background color"_s;
+    QTest::newRow("field Loop interval") << u"FaderField3"_s << u"Loop interval in milliseconds"_s;
+    QTest::newRow("field Start Color") << u"FaderField1"_s << u"Start color value"_s;
+    QTest::newRow("field Number of Colors:")
+        << u"NumberOfColors"_s << u"Number of colors blinking"_s;
+    QTest::newRow("field Interval (ms)")
+        << u"Interval"_s << u"Interval between colors in milliseconds"_s;
+}
+
+void TestScreenReader::names_sayWhatTheControlIsFor()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    auto *widget = m_form->findChild<QWidget *>(control);
+    QVERIFY2(widget, qPrintable(control));
+    QCOMPARE(accessible(widget)->text(QAccessible::Name), name);
+}
+
+void TestScreenReader::names_holdTheCaptionShownWithoutItsColon()
+{
+    // Each colour list and number field is heard by a name that holds what its caption shows (so
+    // that a person who sees the caption can say it to speech control), without the caption's
+    // colon.
+    int checked = 0;
+    for (QLabel *label : m_form->findChildren<QLabel *>()) {
+        QWidget *field = label->buddy();
+        if (!qobject_cast<TJvColorComboBox *>(field) && !qobject_cast<TJvSpinEdit *>(field))
+            continue;
+        const QString caption = AccessibilityTree::shownText(label->text())
+                                    .remove(u':')
+                                    .remove(u"(ms)"_s)
+                                    .simplified();
+        const QString name = accessible(field)->text(QAccessible::Name);
+        QVERIFY2(name.contains(caption, Qt::CaseInsensitive),
+            qPrintable(u"%1 is heard as %2"_s.arg(label->text(), name)));
+        QVERIFY2(!name.endsWith(u':'), qPrintable(name));
+        if (auto *square = qobject_cast<TJvColorSquare *>(field->nextInFocusChain())) {
+            QCOMPARE(accessible(square)->text(QAccessible::Name), name + u", choose\u2026"_s);
+            ++checked;
+        }
+        ++checked;
+    }
+    // 26 lists and their squares, 6 number fields.
+    QVERIFY2(checked >= 26 * 2 + 6, qPrintable(QString::number(checked)));
 }
 
 QTEST_MAIN(TestScreenReader)

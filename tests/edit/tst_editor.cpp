@@ -40,6 +40,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <Qsci/qscilexerhtml.h>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -416,6 +417,8 @@ private Q_SLOTS:
     void toolBar_hintsAndCommands();
     void window_partsAndTexts();
     void window_screenshot();
+    void codeColumn_captionsFitTheirText_data();
+    void codeColumn_captionsFitTheirText();
 
     void keyboard_tabOrderWithoutTrap();
     void keyboard_enterRunsTheFocusedButton();
@@ -1907,6 +1910,66 @@ void TestEditor::window_screenshot()
     const QSize minimum = f.editor.layout()->minimumSize();
     QVERIFY2(minimum.width() <= 651 && minimum.height() <= 493,
         qPrintable(u"%1 x %2"_s.arg(minimum.width()).arg(minimum.height())));
+}
+
+void TestEditor::codeColumn_captionsFitTheirText_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("whileOpen");
+    QTest::newRow("nominal: the desktop's font") << 1.0 << false;
+    QTest::newRow("large font: one and a half times") << 1.5 << false;
+    QTest::newRow("large font: twice") << 2.0 << false;
+    QTest::newRow("large font: twice, set while the window is open") << 2.0 << true;
+}
+
+void TestEditor::codeColumn_captionsFitTheirText()
+{
+    QFETCH(qreal, scale);
+    QFETCH(bool, whileOpen);
+    const QFont desktop = QApplication::font();
+    const auto restore = qScopeGuard([&desktop] { QApplication::setFont(desktop); });
+    QFont font = desktop;
+    font.setPointSizeF(desktop.pointSizeF() * scale);
+    if (!whileOpen)
+        QApplication::setFont(font);
+
+    EditorFixture f(Mode::Fader);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.editor));
+    auto *column = f.editor.findChild<QWidget *>(u"CodeColumn"_s);
+    QVERIFY(column);
+    if (whileOpen) {
+        const int before = column->width();
+        QApplication::setFont(font);
+        QTRY_VERIFY(column->width() > before);
+    }
+    QTRY_VERIFY(f.editor.rect().contains(column->geometry()));
+    if (const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS"); !shots.isEmpty())
+        QVERIFY(f.editor.grab().save(
+            shots + u"/editor-font-%1%2.png"_s.arg(scale).arg(whileOpen ? u"-open"_s : QString())));
+    for (const QString &name : { u"HeadCodeCaption"_s, u"BodyCodeCaption"_s }) {
+        auto *label = f.editor.findChild<QLabel *>(name);
+        QVERIFY2(label && label->isVisible(), qPrintable(name));
+        QCOMPARE(label->font().pointSizeF(), font.pointSizeF());
+        // Every line of the caption whole, as the label draws it.
+        const QRect needed
+            = QFontMetrics(label->font())
+                  .boundingRect(QRect(0, 0, 4000, 4000), int(label->alignment()), label->text());
+        const QRect room = label->contentsRect();
+        QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
+            qPrintable(u"%1: needs %2 x %3, has %4 x %5"_s.arg(name)
+                           .arg(needed.width())
+                           .arg(needed.height())
+                           .arg(room.width())
+                           .arg(room.height())));
+        QTRY_VERIFY(column->rect().contains(label->geometry()));
+    }
+    // The buttons under them too.
+    for (QPushButton *button : { &f.editor.insertHeadButton(), &f.editor.insertModernButton() })
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+    qInfo("column %d px wide at %.1f pt", column->width(), font.pointSizeF());
+    // At the desktop's font the column keeps its width of old.
+    if (scale == 1.0)
+        QCOMPARE(column->width(), 173);
 }
 
 void TestEditor::keyboard_tabOrderWithoutTrap()

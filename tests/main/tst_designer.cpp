@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AccessibilityTree.h"
+#include "ColorRow.h"
 #include "ManualWindow.h"
 #include "ModalDriver.h"
 #include "ModernOptionsPanel.h"
@@ -84,6 +85,26 @@ public:
 public Q_SLOTS:
     void open(const QUrl &url) { urls.append(url); }
 };
+
+// What a screen reader calls the colour list captioned `label` ("1:" is "Blinker color 1"),
+// and the square beside it.
+QString listName(const QString &label)
+{
+    for (const ColorRowDefinition &definition : colorRowTable) {
+        if (label == QLatin1StringView(definition.label))
+            return ColorRow::listName(definition);
+    }
+    return label;
+}
+
+QString squareName(const QString &label)
+{
+    for (const ColorRowDefinition &definition : colorRowTable) {
+        if (label == QLatin1StringView(definition.label))
+            return ColorRow::squareName(definition);
+    }
+    return label;
+}
 
 } // namespace
 
@@ -237,9 +258,9 @@ void TestDesigner::startUp_leavesStandard3DCodeAndPreviewFile()
     QCOMPARE(navigated.last().at(0).toUrl().path(), path);
 
     // Every square shows its list's colour.
-    QCOMPARE(named<TJvColorSquare>(u"Overall Color: square"_s)->color(), clGray);
-    QCOMPARE(named<TJvColorSquare>(u"Highlight Color: square"_s)->color(), clMoneyGreen);
-    QCOMPARE(named<TJvColorSquare>(u"Background: square"_s)->color(), clWhite);
+    QCOMPARE(named<TJvColorSquare>(u"Overall color, choose\u2026"_s)->color(), clGray);
+    QCOMPARE(named<TJvColorSquare>(u"Highlight color, choose\u2026"_s)->color(), clMoneyGreen);
+    QCOMPARE(named<TJvColorSquare>(u"Preview background color, choose\u2026"_s)->color(), clWhite);
 }
 
 void TestDesigner::startUp_hidesBlinkerSlotsAndFaderFields()
@@ -248,8 +269,8 @@ void TestDesigner::startUp_hidesBlinkerSlotsAndFaderFields()
     QWidget *blinker = page(TForm1::BlinkerPageIndex);
     for (int slot = 1; slot <= 12; ++slot) {
         const QString label = QString::number(slot) + u":"_s;
-        auto *combo = named<TJvColorComboBox>(label, blinker);
-        auto *square = named<TJvColorSquare>(label + u" square"_s, blinker);
+        auto *combo = named<TJvColorComboBox>(listName(label), blinker);
+        auto *square = named<TJvColorSquare>(squareName(label), blinker);
         QVERIFY(combo && square);
         QCOMPARE(combo->colorValue(), clSilver);
         const bool shown = slot <= 2;
@@ -260,11 +281,11 @@ void TestDesigner::startUp_hidesBlinkerSlotsAndFaderFields()
                       ->isHidden(),
             shown);
     }
-    QCOMPARE(named<TJvSpinEdit>(u"Number of Colors:"_s)->text(), u"2"_s);
-    QCOMPARE(named<TJvSpinEdit>(u"Interval (ms)"_s)->text(), u"255"_s);
+    QCOMPARE(named<TJvSpinEdit>(u"Number of colors blinking"_s)->text(), u"2"_s);
+    QCOMPARE(named<TJvSpinEdit>(u"Interval between colors in milliseconds"_s)->text(), u"255"_s);
 
-    for (const QString &field :
-        { u"Start Color"_s, u"Max Increment"_s, u"Loop interval"_s, u"Change Interval"_s }) {
+    for (const QString &field : { u"Start color value"_s, u"Max increment of the color value"_s,
+             u"Loop interval in milliseconds"_s, u"Change interval, step of the color value"_s }) {
         auto *spin = named<TJvSpinEdit>(field);
         QVERIFY(spin);
         QVERIFY(spin->isHidden());
@@ -384,8 +405,8 @@ void TestDesigner::inputChanged_runsItsGenerator()
 
     showForm();
     clickTab(pageIndex);
-    auto *combo = named<TJvColorComboBox>(input, page(pageIndex));
-    auto *square = named<TJvColorSquare>(input + u" square"_s, page(pageIndex));
+    auto *combo = named<TJvColorComboBox>(listName(input), page(pageIndex));
+    auto *square = named<TJvColorSquare>(squareName(input), page(pageIndex));
     QVERIFY(combo && square);
     QVERIFY(!head().contains(expectedLine));
 
@@ -401,7 +422,7 @@ void TestDesigner::focusEntersPage_runsItsGenerator()
     showForm();
     clickTab(TForm1::FaderPageIndex);
     // The preview colours take body back from the Fader script.
-    auto *textColor = named<TJvColorComboBox>(u"Text Color:"_s);
+    auto *textColor = named<TJvColorComboBox>(u"Preview text color"_s);
     textColor->setFocus();
     QTest::keyClick(textColor, Qt::Key_Down);
     QCOMPARE(
@@ -417,7 +438,7 @@ void TestDesigner::focusEntersPage_withCurrentCode_writesNothing()
 {
     showForm();
     clickTab(TForm1::FlatStylePage);
-    auto *textColor = named<TJvColorComboBox>(u"Text Color:"_s);
+    auto *textColor = named<TJvColorComboBox>(u"Preview text color"_s);
     textColor->setFocus();
     QTest::keyClick(textColor, Qt::Key_Down);
     settle();
@@ -426,7 +447,7 @@ void TestDesigner::focusEntersPage_withCurrentCode_writesNothing()
     const int rebuilds = m_form->document().rebuildCount();
 
     // The page's own code is in place and its inputs have not changed since it was written.
-    named<TJvColorComboBox>(u"Trackbar Color:"_s, page(TForm1::FlatStylePage))->setFocus();
+    named<TJvColorComboBox>(u"Trackbar color"_s, page(TForm1::FlatStylePage))->setFocus();
     settle();
     QCOMPARE(head(), flat);
     QCOMPARE(m_form->document().rebuildCount(), rebuilds);
@@ -449,8 +470,8 @@ void TestDesigner::faderFields_typedTextGoesIntoScript()
     showForm();
     clickTab(TForm1::FaderPageIndex);
     clickCheckBox(named<QCheckBox>(u"Manual Settings"_s));
-    auto *start = named<TJvSpinEdit>(u"Start Color"_s);
-    auto *step = named<TJvSpinEdit>(u"Change Interval"_s);
+    auto *start = named<TJvSpinEdit>(u"Start color value"_s);
+    auto *step = named<TJvSpinEdit>(u"Change interval, step of the color value"_s);
     QVERIFY(start->isVisible());
 
     start->setFocus();
@@ -481,10 +502,10 @@ void TestDesigner::faderPreset_setsFourFieldsAndScript()
     QTest::mouseClick(named<QPushButton>(u"Default Blue"_s), Qt::LeftButton);
     QCOMPARE(head().value(1),
         u" <script language=\"JavaScript\">var sleeping = 13;var starting=2000050;var peep=70;var maxing=starting+peep;var i = starting; function fader(){  if (document.all){i+=1;if (i>maxing) {i=starting;}  document.body.style.scrollbarBaseColor = i;timer=setTimeout('fader()', sleeping );   }}</script>"_s);
-    QCOMPARE(named<TJvSpinEdit>(u"Start Color"_s)->text(), u"2000050"_s);
-    QCOMPARE(named<TJvSpinEdit>(u"Max Increment"_s)->text(), u"70"_s);
-    QCOMPARE(named<TJvSpinEdit>(u"Loop interval"_s)->text(), u"13"_s);
-    QCOMPARE(named<TJvSpinEdit>(u"Change Interval"_s)->text(), u"1"_s);
+    QCOMPARE(named<TJvSpinEdit>(u"Start color value"_s)->text(), u"2000050"_s);
+    QCOMPARE(named<TJvSpinEdit>(u"Max increment of the color value"_s)->text(), u"70"_s);
+    QCOMPARE(named<TJvSpinEdit>(u"Loop interval in milliseconds"_s)->text(), u"13"_s);
+    QCOMPARE(named<TJvSpinEdit>(u"Change interval, step of the color value"_s)->text(), u"1"_s);
 
     QTest::mouseClick(named<QPushButton>(u"Orange Phar"_s), Qt::LeftButton);
     QVERIFY(
@@ -503,7 +524,7 @@ void TestDesigner::gammaPanel_pickedColorBecomesStartValue()
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(area.left(), area.top() + 20));
     QCOMPARE(m_form->findChild<QLineEdit *>(u"Edit1"_s)->text(), u"FFFFFF"_s);
     QCOMPARE(m_form->findChild<QLineEdit *>(u"Edit2"_s)->text(), u"16777215"_s);
-    auto *start = named<TJvSpinEdit>(u"Start Color"_s);
+    auto *start = named<TJvSpinEdit>(u"Start color value"_s);
     QCOMPARE(start->text(), u"16777215"_s);
     QVERIFY(head().value(1).contains(u"var starting=16777215;"_s));
     QCOMPARE(m_form->document().effectBodyAttribute().text(), u" onload=\"fader()\""_s);
@@ -547,13 +568,13 @@ void TestDesigner::blinkerCount_showsAndHidesSlots()
     showForm();
     clickTab(TForm1::BlinkerPageIndex);
     QWidget *blinker = page(TForm1::BlinkerPageIndex);
-    auto *count = named<TJvSpinEdit>(u"Number of Colors:"_s);
+    auto *count = named<TJvSpinEdit>(u"Number of colors blinking"_s);
     const auto shownSlots = [&] {
         int shown = 0;
         for (int slot = 1; slot <= 12; ++slot) {
             const QString label = QString::number(slot) + u":"_s;
-            const bool combo = named<TJvColorComboBox>(label, blinker)->isVisible();
-            const bool square = named<TJvColorSquare>(label + u" square"_s, blinker)->isVisible();
+            const bool combo = named<TJvColorComboBox>(listName(label), blinker)->isVisible();
+            const bool square = named<TJvColorSquare>(squareName(label), blinker)->isVisible();
             if (combo != square)
                 return -1;
             if (combo)
@@ -569,7 +590,7 @@ void TestDesigner::blinkerCount_showsAndHidesSlots()
     QCOMPARE(shownSlots(), 5);
     QVERIFY(head().value(2).startsWith(u"if (i>5) i=0;"_s));
 
-    named<TJvColorComboBox>(u"4:"_s, blinker)->setColorValue(clRed);
+    named<TJvColorComboBox>(u"Blinker color 4"_s, blinker)->setColorValue(clRed);
     QCOMPARE(head().value(5), blinkerLine(4, u"FF0000"_s));
 
     count->selectAll();
@@ -581,7 +602,7 @@ void TestDesigner::blinkerCount_showsAndHidesSlots()
     QTest::keyClick(count, Qt::Key_Up);
     QCOMPARE(count->text(), u"4"_s);
     QCOMPARE(shownSlots(), 4);
-    QCOMPARE(named<TJvColorComboBox>(u"4:"_s, blinker)->colorValue(), clRed);
+    QCOMPARE(named<TJvColorComboBox>(u"Blinker color 4"_s, blinker)->colorValue(), clRed);
 
     count->selectAll();
     QTest::keyClicks(count, u"12"_s);
@@ -592,7 +613,7 @@ void TestDesigner::blinkerCount_belowTwoWhileTyping_keepsCode()
 {
     showForm();
     clickTab(TForm1::BlinkerPageIndex);
-    auto *count = named<TJvSpinEdit>(u"Number of Colors:"_s);
+    auto *count = named<TJvSpinEdit>(u"Number of colors blinking"_s);
     count->setFocus();
     count->selectAll();
     QTest::keyClicks(count, u"4"_s);
@@ -605,39 +626,39 @@ void TestDesigner::blinkerCount_belowTwoWhileTyping_keepsCode()
     QCOMPARE(m_form->document().effectBodyAttribute().text(), QString());
     QCOMPARE(head(), before);
     QCOMPARE(m_form->document().body().text(), bodyBefore);
-    QVERIFY(named<TJvColorComboBox>(u"4:"_s)->isVisible());
+    QVERIFY(named<TJvColorComboBox>(u"Blinker color 4"_s)->isVisible());
 
     // Leaving the field brings it into range, which counts as a change.
-    named<TJvSpinEdit>(u"Interval (ms)"_s)->setFocus();
+    named<TJvSpinEdit>(u"Interval between colors in milliseconds"_s)->setFocus();
     QCOMPARE(count->text(), u"2"_s);
     QVERIFY(head().value(2).startsWith(u"if (i>2) i=0;"_s));
     QCOMPARE(m_form->document().effectBodyAttribute().text(), u" onload=\"blinker()\""_s);
-    QVERIFY(!named<TJvColorComboBox>(u"3:"_s)->isVisible());
+    QVERIFY(!named<TJvColorComboBox>(u"Blinker color 3"_s)->isVisible());
 }
 
 void TestDesigner::blinkerInterval_reappliesVisibility()
 {
     showForm();
     clickTab(TForm1::BlinkerPageIndex);
-    auto *count = named<TJvSpinEdit>(u"Number of Colors:"_s);
+    auto *count = named<TJvSpinEdit>(u"Number of colors blinking"_s);
     count->setValue(4);
     // Something hid a slot the count says is shown.
-    named<TJvColorComboBox>(u"4:"_s)->hide();
+    named<TJvColorComboBox>(u"Blinker color 4"_s)->hide();
 
-    auto *interval = named<TJvSpinEdit>(u"Interval (ms)"_s);
+    auto *interval = named<TJvSpinEdit>(u"Interval between colors in milliseconds"_s);
     interval->setFocus();
     interval->selectAll();
     QTest::keyClicks(interval, u"100"_s);
     QCOMPARE(head().value(14), u"timer=setTimeout('blinker()', 100);"_s);
-    QVERIFY(named<TJvColorComboBox>(u"4:"_s)->isVisible());
-    QVERIFY(!named<TJvColorComboBox>(u"5:"_s)->isVisible());
+    QVERIFY(named<TJvColorComboBox>(u"Blinker color 4"_s)->isVisible());
+    QVERIFY(!named<TJvColorComboBox>(u"Blinker color 5"_s)->isVisible());
 }
 
 void TestDesigner::square_confirmedAndCancelledThroughSharedDialog()
 {
     showForm();
-    auto *overall = named<TJvColorComboBox>(u"Overall Color:"_s);
-    auto *overallSquare = named<TJvColorSquare>(u"Overall Color: square"_s);
+    auto *overall = named<TJvColorComboBox>(u"Overall color"_s);
+    auto *overallSquare = named<TJvColorSquare>(u"Overall color, choose\u2026"_s);
     const QColor picked(0x12, 0x34, 0x56);
 
     DialogVisit first;
@@ -656,11 +677,11 @@ void TestDesigner::square_confirmedAndCancelledThroughSharedDialog()
     const QStringList advanced = head();
     DialogVisit second;
     cancelColorDialog(&second);
-    QTest::mouseClick(named<TJvColorSquare>(u"Face Color: square"_s), Qt::LeftButton);
+    QTest::mouseClick(named<TJvColorSquare>(u"Face color, choose\u2026"_s), Qt::LeftButton);
     QVERIFY(second.opened);
     QCOMPARE(second.initialColor, picked);
     QCOMPARE(head(), advanced);
-    QCOMPARE(named<TJvColorComboBox>(u"Face Color:"_s)->colorValue(), clSilver);
+    QCOMPARE(named<TJvColorComboBox>(u"Face color"_s)->colorValue(), clSilver);
 
     // The same custom colour again selects the entry added the first time.
     clickTab(TForm1::Standard3DPage);
@@ -674,7 +695,7 @@ void TestDesigner::square_confirmedAndCancelledThroughSharedDialog()
 void TestDesigner::other_cancelled_leavesCodeAlone()
 {
     showForm();
-    auto *overall = named<TJvColorComboBox>(u"Overall Color:"_s);
+    auto *overall = named<TJvColorComboBox>(u"Overall color"_s);
     const QStringList before = head();
     QSignalSpy written(&m_form->document(), &StyleDocument::previewWritten);
 
@@ -697,16 +718,16 @@ void TestDesigner::previewColors_replaceScriptBodyTag()
     clickTab(TForm1::BlinkerPageIndex);
     QVERIFY(m_form->document().body().text().startsWith(u"<body onload=\"blinker()\">"_s));
 
-    auto *text = named<TJvColorComboBox>(u"Text Color:"_s);
+    auto *text = named<TJvColorComboBox>(u"Preview text color"_s);
     text->setFocus();
     QTest::keyClick(text, Qt::Key_Down); // black to maroon
     QCOMPARE(
         m_form->document().body().text(), u"<body bgcolor=FFFFFF text=800000>"_s + sampleContent);
-    QCOMPARE(named<TJvColorSquare>(u"Text Color: square"_s)->color(), clMaroon);
+    QCOMPARE(named<TJvColorSquare>(u"Preview text color, choose\u2026"_s)->color(), clMaroon);
     // The body attribute of the script mode stays; only the preview body changed.
     QCOMPARE(m_form->document().effectBodyAttribute().text(), u" onload=\"blinker()\""_s);
 
-    auto *background = named<TJvColorComboBox>(u"Background:"_s);
+    auto *background = named<TJvColorComboBox>(u"Preview background color"_s);
     background->setColorValue(clNavy);
     QCOMPARE(
         m_form->document().body().text(), u"<body bgcolor=000080 text=800000>"_s + sampleContent);
@@ -762,23 +783,24 @@ void TestDesigner::userAction_writesAndNavigatesOnce()
         break;
     case Action::SquareNewColor:
         acceptColorDialog(QColor(0x01, 0x02, 0x03));
-        QTest::mouseClick(named<TJvColorSquare>(u"Color: square"_s), Qt::LeftButton);
+        QTest::mouseClick(named<TJvColorSquare>(u"Bar color, choose\u2026"_s), Qt::LeftButton);
         break;
     case Action::SquareListedColor:
         acceptColorDialog(QColor(0, 0, 255));
-        QTest::mouseClick(named<TJvColorSquare>(u"1: square"_s), Qt::LeftButton);
-        QCOMPARE(named<TJvColorComboBox>(u"1:"_s)->currentText(), u"Blue"_s);
+        QTest::mouseClick(
+            named<TJvColorSquare>(u"Blinker color 1, choose\u2026"_s), Qt::LeftButton);
+        QCOMPARE(named<TJvColorComboBox>(u"Blinker color 1"_s)->currentText(), u"Blue"_s);
         break;
     case Action::Preset:
         QTest::mouseClick(named<QPushButton>(u"Fancy Red"_s), Qt::LeftButton);
         break;
     case Action::BlinkerCountStep: {
-        auto *count = named<TJvSpinEdit>(u"Number of Colors:"_s);
+        auto *count = named<TJvSpinEdit>(u"Number of colors blinking"_s);
         count->setFocus();
         settle();
         written.clear();
         QTest::keyClick(count, Qt::Key_Up);
-        QVERIFY(named<TJvColorComboBox>(u"3:"_s)->isVisible());
+        QVERIFY(named<TJvColorComboBox>(u"Blinker color 3"_s)->isVisible());
         break;
     }
     case Action::Gradient: {
@@ -787,13 +809,13 @@ void TestDesigner::userAction_writesAndNavigatesOnce()
         break;
     }
     case Action::OtherConfirmed: {
-        auto *face = named<TJvColorComboBox>(u"Face Color:"_s);
+        auto *face = named<TJvColorComboBox>(u"Face color"_s);
         acceptColorDialog(QColor(0x44, 0x55, 0x66));
         Q_EMIT face->activated(face->otherIndex());
         break;
     }
     case Action::ListKeyboard: {
-        auto *overall = named<TJvColorComboBox>(u"Overall Color:"_s);
+        auto *overall = named<TJvColorComboBox>(u"Overall color"_s);
         overall->setFocus();
         settle();
         written.clear();
@@ -803,18 +825,18 @@ void TestDesigner::userAction_writesAndNavigatesOnce()
     case Action::FocusIntoPage: {
         // Focus sits outside the page while the preview colours change; then a click into the
         // page's list focuses it and changes it in one go.
-        auto *background = named<TJvColorComboBox>(u"Background:"_s);
+        auto *background = named<TJvColorComboBox>(u"Preview background color"_s);
         background->setFocus();
         QTest::keyClick(background, Qt::Key_Up);
         settle();
         written.clear();
-        auto *arrow = named<TJvColorComboBox>(u"Arrow Color:"_s, page(TForm1::Advanced3DPage));
+        auto *arrow = named<TJvColorComboBox>(u"Arrow color"_s, page(TForm1::Advanced3DPage));
         arrow->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(arrow, Qt::Key_Down);
         break;
     }
     case Action::PreviewColor: {
-        auto *background = named<TJvColorComboBox>(u"Background:"_s);
+        auto *background = named<TJvColorComboBox>(u"Preview background color"_s);
         background->setFocus();
         settle();
         written.clear();
@@ -848,12 +870,14 @@ void TestDesigner::accessibleNames_namePrompts_data()
         const int times = twice.contains(label) ? 2 : 1;
         if (times == 2 && definition.generator == Generator::Advanced3D)
             continue;
-        QTest::addRow("list %s", definition.label) << label << u"TJvColorComboBox"_s << times;
+        QTest::addRow("list %s", definition.label)
+            << ColorRow::listName(definition) << u"TJvColorComboBox"_s << times;
         QTest::addRow("square %s", definition.label)
-            << label + u" square"_s << u"TJvColorSquare"_s << times;
+            << ColorRow::squareName(definition) << u"TJvColorSquare"_s << times;
     }
-    for (const char *field : { "Start Color", "Max Increment", "Loop interval", "Change Interval",
-             "Number of Colors:", "Interval (ms)" })
+    for (const char *field : { "Start color value", "Max increment of the color value",
+             "Loop interval in milliseconds", "Change interval, step of the color value",
+             "Number of colors blinking", "Interval between colors in milliseconds" })
         QTest::addRow("field %s", field) << QString::fromLatin1(field) << u"TJvSpinEdit"_s << 1;
     for (const char *button : { "Help", "About", "Close", "View Code", "Info...", "Default Blue",
              "Quick Green", "Blink Yellow", "Fancy Red", "Red - Fuchsia", "Cyan - Blue",
@@ -893,10 +917,11 @@ void TestDesigner::hints_switchOffAndOn()
     auto *hints = named<QCheckBox>(u"Hints"_s);
     const QList<std::pair<QWidget *, QString>> expected {
         { hints, u"Uncheck this box to \r\nturn off  hints"_s },
-        { named<TJvColorComboBox>(u"Text Color:"_s), u"Preview panel text color "_s },
-        { named<TJvColorComboBox>(u"Background:"_s), u"Previe panel background color "_s },
-        { named<TJvColorComboBox>(u"Overall Color:"_s), u"Select one from\r\npredefined colors"_s },
-        { named<TJvColorSquare>(u"12: square"_s),
+        { named<TJvColorComboBox>(u"Preview text color"_s), u"Preview panel text color "_s },
+        { named<TJvColorComboBox>(u"Preview background color"_s),
+            u"Previe panel background color "_s },
+        { named<TJvColorComboBox>(u"Overall color"_s), u"Select one from\r\npredefined colors"_s },
+        { named<TJvColorSquare>(u"Blinker color 12, choose\u2026"_s),
             u"Click here to invoke\r\ncolor selection dialog"_s },
         { named<QCheckBox>(u"Manual Settings"_s),
             u"Check this box to\r\nchange values manually"_s },
@@ -1045,7 +1070,7 @@ void TestDesigner::designChecks_warnWithoutBlocking()
     QTRY_VERIFY(checks->text().startsWith(u"Thumb against track"_s));
 
     // Black: white arrows, a checker of black and gray that stands apart.
-    named<TJvColorComboBox>(u"Overall Color:"_s, page(TForm1::Standard3DPage))
+    named<TJvColorComboBox>(u"Overall color"_s, page(TForm1::Standard3DPage))
         ->setColorValue(clBlack);
     // The room stays, empty, so that the preview keeps its size.
     QTRY_VERIFY(checks->text().isEmpty());
@@ -1053,9 +1078,9 @@ void TestDesigner::designChecks_warnWithoutBlocking()
     // A Blinker flashing black and white ten times a second, forever.
     clickTab(TForm1::BlinkerPageIndex);
     QWidget *blinker = page(TForm1::BlinkerPageIndex);
-    named<TJvColorComboBox>(u"1:"_s, blinker)->setColorValue(clBlack);
-    named<TJvColorComboBox>(u"2:"_s, blinker)->setColorValue(clWhite);
-    auto *interval = named<TJvSpinEdit>(u"Interval (ms)"_s);
+    named<TJvColorComboBox>(u"Blinker color 1"_s, blinker)->setColorValue(clBlack);
+    named<TJvColorComboBox>(u"Blinker color 2"_s, blinker)->setColorValue(clWhite);
+    auto *interval = named<TJvSpinEdit>(u"Interval between colors in milliseconds"_s);
     interval->setFocus();
     interval->selectAll();
     QTest::keyClicks(interval, u"100"_s);
@@ -1103,8 +1128,7 @@ void TestDesigner::modernPreview_showsTheModernCodeWithoutTheLayer()
 
     // A new colour reaches the modern view.
     loaded.clear();
-    named<TJvColorComboBox>(u"Overall Color:"_s, page(TForm1::Standard3DPage))
-        ->setColorValue(clRed);
+    named<TJvColorComboBox>(u"Overall color"_s, page(TForm1::Standard3DPage))->setColorValue(clRed);
     QVERIFY(loaded.wait(20000));
     QTRY_COMPARE_WITH_TIMEOUT(view->grab().toImage().pixelColor(face), QColor(0xFF, 0, 0), 10000);
 
@@ -1334,17 +1358,17 @@ void TestDesigner::numericFields_keepTypedTextUntilFocusMoves_data()
     const int blinker = TForm1::BlinkerPageIndex;
     const int fader = TForm1::FaderPageIndex;
     QTest::newRow("count 13: not 1 then 2, but 13 then 12")
-        << blinker << u"Number of Colors:"_s << u"13"_s << u"if (i>13) i=0;"_s << u"12"_s
+        << blinker << u"Number of colors blinking"_s << u"13"_s << u"if (i>13) i=0;"_s << u"12"_s
         << u"if (i>12) i=0;"_s;
     QTest::newRow("interval 1000000: all seven digits, then the maximum")
-        << blinker << u"Interval (ms)"_s << u"1000000"_s
+        << blinker << u"Interval between colors in milliseconds"_s << u"1000000"_s
         << u"timer=setTimeout('blinker()', 1000000);"_s << u"999999"_s
         << u"timer=setTimeout('blinker()', 999999);"_s;
     QTest::newRow("start 123456789: all nine digits, then the maximum")
-        << fader << u"Start Color"_s << u"123456789"_s << u"var starting=123456789;"_s
+        << fader << u"Start color value"_s << u"123456789"_s << u"var starting=123456789;"_s
         << u"99999999"_s << u"var starting=99999999;"_s;
     QTest::newRow("start 007 stays 007")
-        << fader << u"Start Color"_s << u"007"_s << u"var starting=007;"_s << u"007"_s
+        << fader << u"Start color value"_s << u"007"_s << u"var starting=007;"_s << u"007"_s
         << u"var starting=007;"_s;
 }
 
@@ -1379,7 +1403,7 @@ void TestDesigner::numericFields_cancelledSquareDialogChangesNothing()
 {
     showForm();
     clickTab(TForm1::BlinkerPageIndex);
-    auto *count = named<TJvSpinEdit>(u"Number of Colors:"_s);
+    auto *count = named<TJvSpinEdit>(u"Number of colors blinking"_s);
     count->setFocus();
     count->selectAll();
     QTest::keyClick(count, Qt::Key_Backspace);
@@ -1389,7 +1413,7 @@ void TestDesigner::numericFields_cancelledSquareDialogChangesNothing()
 
     DialogVisit visit;
     cancelColorDialog(&visit);
-    QTest::mouseClick(named<TJvColorSquare>(u"1: square"_s), Qt::LeftButton);
+    QTest::mouseClick(named<TJvColorSquare>(u"Blinker color 1, choose\u2026"_s), Qt::LeftButton);
     QVERIFY(visit.opened);
     // Back in the window, as the window manager would bring it.
     m_form->activateWindow();
@@ -1405,7 +1429,7 @@ void TestDesigner::numericFields_openingAnotherWindowChangesNothing()
     showForm();
     clickTab(TForm1::FaderPageIndex);
     clickCheckBox(named<QCheckBox>(u"Manual Settings"_s));
-    auto *range = named<TJvSpinEdit>(u"Max Increment"_s);
+    auto *range = named<TJvSpinEdit>(u"Max increment of the color value"_s);
     range->setFocus();
     range->selectAll();
     QTest::keyClick(range, Qt::Key_Backspace);
@@ -1443,12 +1467,13 @@ void TestDesigner::keyboard_startsOnTabsInNaturalOrder_data()
     QTest::addColumn<QStringList>("pageControls");
 
     QTest::newRow("Standard 3D") << int(TForm1::Standard3DPage)
-                                 << QStringList { u"Overall Color:"_s, u"Overall Color: square"_s };
+                                 << QStringList { u"Overall color"_s,
+                                        u"Overall color, choose\u2026"_s };
     QStringList advanced;
     for (const char *label : { "Face Color:", "Trackbar Color:", "3D-light Color:", "Arrow Color:",
              "Highlight Color:", "Shadow Color:", "3D-shadow Color:" }) {
         const QString name = QString::fromLatin1(label);
-        advanced << name << name + u" square"_s;
+        advanced << listName(name) << squareName(name);
     }
     advanced << u"Info..."_s;
     QTest::newRow("Advanced 3D") << int(TForm1::Advanced3DPage) << advanced;
@@ -1459,8 +1484,10 @@ void TestDesigner::keyboard_startsOnTabsInNaturalOrder_data()
                                   u"Orange Phar"_s, u"Manual Settings"_s,
                                   u"Start color gradient"_s };
     QTest::newRow("Blinker") << int(TForm1::BlinkerPageIndex)
-                             << QStringList { u"Number of Colors:"_s, u"Interval (ms)"_s, u"1:"_s,
-                                    u"1: square"_s, u"2:"_s, u"2: square"_s };
+                             << QStringList { u"Number of colors blinking"_s,
+                                    u"Interval between colors in milliseconds"_s,
+                                    u"Blinker color 1"_s, u"Blinker color 1, choose\u2026"_s,
+                                    u"Blinker color 2"_s, u"Blinker color 2, choose\u2026"_s };
 }
 
 void TestDesigner::keyboard_startsOnTabsInNaturalOrder()
@@ -1478,8 +1505,10 @@ void TestDesigner::keyboard_startsOnTabsInNaturalOrder()
 
     const QString tabs = AccessibilityTree::focusName();
     const QStringList frame { u"Preview"_s, u"Modern code, layer off"_s, u"Pause effects"_s,
-        u"Open in browser"_s, u"Text Color:"_s, u"Text Color: square"_s, u"Background:"_s,
-        u"Background: square"_s, u"View Code"_s, u"Hints"_s, u"Help"_s, u"About"_s, u"Close"_s };
+        u"Open in browser"_s, u"Design checks"_s, u"Preview text color"_s,
+        u"Preview text color, choose\u2026"_s, u"Preview background color"_s,
+        u"Preview background color, choose\u2026"_s, u"View Code"_s, u"Hints"_s, u"Help"_s,
+        u"About"_s, u"Close"_s };
     const QStringList expected = QStringList { tabs } + pageControls + frame;
     QCOMPARE(AccessibilityTree::tabWalk().join(u" | "_s), expected.join(u" | "_s));
     // Back the other way, with no control holding the focus.
@@ -1509,19 +1538,19 @@ void TestDesigner::keyboard_operatesSquaresPickerAndButtons()
     // A square: Tab to it, Enter opens the shared dialog; the pick goes into the code.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(AccessibilityTree::focusName(), u"Overall Color: square"_s);
+    QCOMPARE(AccessibilityTree::focusName(), u"Overall color, choose\u2026"_s);
     acceptColorDialog(QColor(0x12, 0x34, 0x56));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    QTRY_COMPARE(AccessibilityTree::focusName(), u"Overall Color: square"_s);
+    QTRY_COMPARE(AccessibilityTree::focusName(), u"Overall color, choose\u2026"_s);
     if (const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS"); !shots.isEmpty())
         QVERIFY(m_form->grab().save(shots + u"/designer-square-focus.png"_s));
     QCOMPARE(head().value(3), propertyLine(u"scrollbar-base-color"_s, u"123456"_s));
 
     // A list: the arrow keys change its value while it has the focus.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(AccessibilityTree::focusName(), u"Overall Color:"_s);
+    QCOMPARE(AccessibilityTree::focusName(), u"Overall color"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QVERIFY(head().value(3) != propertyLine(u"scrollbar-base-color"_s, u"123456"_s));
 
@@ -1532,7 +1561,7 @@ void TestDesigner::keyboard_operatesSquaresPickerAndButtons()
     QTest::keyClick(panel, Qt::Key_Left, Qt::ShiftModifier);
     if (const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS"); !shots.isEmpty())
         QVERIFY(m_form->grab().save(shots + u"/designer-picker-focus.png"_s));
-    auto *start = named<TJvSpinEdit>(u"Start Color"_s);
+    auto *start = named<TJvSpinEdit>(u"Start color value"_s);
     QCOMPARE(start->text(), faderColorFromHtml(TJvRgbToHtml::toHtml(panel->foregroundColor())));
     QVERIFY(head().value(1).contains(u"var starting="_s + start->text() + u';'));
 
@@ -1572,17 +1601,17 @@ void TestDesigner::accessibilityTree_namesEveryControl()
     QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_form.get());
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), u"Tarnix WYSIWYG Quendrel"_s);
-    // A colour list is heard as its label, then the name of the colour chosen.
-    QAccessibleInterface *background
-        = QAccessible::queryAccessibleInterface(named<TJvColorComboBox>(u"Background:"_s));
-    QCOMPARE(background->text(QAccessible::Name), u"Background:"_s);
+    // A colour list is heard by what the colour is for, then the name of the colour chosen.
+    QAccessibleInterface *background = QAccessible::queryAccessibleInterface(
+        named<TJvColorComboBox>(u"Preview background color"_s));
+    QCOMPARE(background->text(QAccessible::Name), u"Preview background color"_s);
     QCOMPARE(background->text(QAccessible::Value), u"White"_s);
 }
 
 void TestDesigner::hintsOff_keepPlainDescriptions()
 {
     showForm();
-    auto *overall = named<TJvColorComboBox>(u"Overall Color:"_s);
+    auto *overall = named<TJvColorComboBox>(u"Overall color"_s);
     auto *hints = named<QCheckBox>(u"Hints"_s);
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(overall);
     QAccessibleInterface *box = QAccessible::queryAccessibleInterface(hints);

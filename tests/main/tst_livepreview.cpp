@@ -144,7 +144,7 @@ void TestLivePreview::squareDialog_previewFollowsUntilCancelled()
         }
         dialog->reject();
     });
-    QTest::mouseClick(named<TJvColorSquare>(u"Overall Color: square"_s), Qt::LeftButton);
+    QTest::mouseClick(named<TJvColorSquare>(u"Overall color, choose\u2026"_s), Qt::LeftButton);
 
     // While the dialog was open the preview followed its colour, in place.
     QCOMPARE(facesWhileOpen, (QList<QColor> { QColor(255, 0, 0), QColor(0, 0, 255) }));
@@ -157,7 +157,7 @@ void TestLivePreview::squareDialog_previewFollowsUntilCancelled()
     QCOMPARE(written.count(), 0);
     QCOMPARE(document.previewPage().text(), committed);
     QCOMPARE(head(), headBefore);
-    QCOMPARE(named<TJvColorComboBox>(u"Overall Color:"_s)->colorValue(), clGray);
+    QCOMPARE(named<TJvColorComboBox>(u"Overall color"_s)->colorValue(), clGray);
     QCOMPARE(document.shownDocument(), committed);
     QTRY_COMPARE_WITH_TIMEOUT(previewBarFace(), QColor(0x80, 0x80, 0x80), 5000);
 }
@@ -169,7 +169,7 @@ void TestLivePreview::otherDialog_previewFollowsThenCommits()
     settle();
     QVERIFY(waitForPreview());
     StyleDocument &document = m_form->document();
-    auto *face = named<TJvColorComboBox>(u"Face Color:"_s);
+    auto *face = named<TJvColorComboBox>(u"Face color"_s);
     QSignalSpy written(&document, &StyleDocument::previewWritten);
 
     QString shownWhileOpen;
