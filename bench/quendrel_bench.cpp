@@ -4,6 +4,8 @@
 // documents. The parent process runs the measured program and the bare engine as child
 // processes of this same binary and prints one table.
 
+#include "ColorRow.h"
+#include "ColorRowDefinition.h"
 #include "HtmlDocumentDialogs.h"
 #include "HtmlDocumentEditor.h"
 #include "HtmlDocumentSession.h"
@@ -493,6 +495,28 @@ int runFairFloors(const QString &manifestPath, const Layout &layout)
     return 0;
 }
 
+// What the designer calls the colour list captioned `label` ("1:" is "Blinker color 1"), and
+// the square beside it.
+QString listName(const QString &label)
+{
+    for (const ColorRowDefinition &definition : colorRowTable) {
+        if (label == QLatin1StringView(definition.label))
+            return ColorRow::listName(definition);
+    }
+    qFatal("no colour row captioned %s", qPrintable(label));
+    return label;
+}
+
+QString squareName(const QString &label)
+{
+    for (const ColorRowDefinition &definition : colorRowTable) {
+        if (label == QLatin1StringView(definition.label))
+            return ColorRow::squareName(definition);
+    }
+    qFatal("no colour row captioned %s", qPrintable(label));
+    return label;
+}
+
 template<typename T> T *findByName(QWidget *root, const QString &accessibleName)
 {
     for (T *widget : root->findChildren<T *>()) {
@@ -774,17 +798,17 @@ int runProgramActions(int repetitions)
     const auto step
         = [](int repetition) { return repetition % 2 == 0 ? Qt::Key_Down : Qt::Key_Up; };
     const auto comboAction = [&](const QString &label) {
-        auto *combo = findByName<TJvColorComboBox>(&designer, label);
+        auto *combo = findByName<TJvColorComboBox>(&designer, listName(label));
         return [combo, step](int repetition) { QTest::keyClick(combo, step(repetition)); };
     };
     const auto showsIn = [&](const QString &label, QPoint at) {
-        auto *combo = findByName<TJvColorComboBox>(&designer, label);
+        auto *combo = findByName<TJvColorComboBox>(&designer, listName(label));
         return [combo, at]() -> std::optional<std::pair<QPoint, QColor>> {
             return std::pair { at, toQColor(combo->colorValue()) };
         };
     };
     auto *gamma = designer.findChild<TJvGammaPanel *>();
-    auto *count = findByName<TJvSpinEdit>(&designer, u"Number of Colors:"_s);
+    auto *count = findByName<TJvSpinEdit>(&designer, u"Number of colors blinking"_s);
 
     const QList<Action> actions {
         { u"Standard 3D colour"_s, 0, comboAction(u"Overall Color:"_s),
@@ -935,7 +959,7 @@ int runProgramActions(int repetitions)
     });
     modalPoll->start();
     QTest::mouseClick(
-        findByName<TJvColorSquare>(&designer, u"Overall Color: square"_s), Qt::LeftButton);
+        findByName<TJvColorSquare>(&designer, squareName(u"Overall Color:"_s)), Qt::LeftButton);
     delete modalPoll;
     settle(300);
 
