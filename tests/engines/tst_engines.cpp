@@ -2,7 +2,8 @@
 // The modern export in the engines it is written for: Debian's chromium, firefox-esr and
 // WebKitGTK, headless, on one page that holds every case in a frame of its own. Firefox and
 // WebKit start once; Chromium twice, for a screenshot on its virtual clock and for a session
-// driven through its DevTools protocol (reduced motion, the pointer). Each engine is checked
+// driven through its DevTools protocol (reduced motion, the pointer, and a small page of the
+// timed cases on a clock the session stops and runs). Each engine is checked
 // for what it can show: Chromium and WebKit the whole classic or flat bar at any width,
 // Firefox the thumb and track colours at its standard or thin width.
 #include "ChromiumDevTools.h"
@@ -34,7 +35,8 @@ constexpr int columns = 12;
 constexpr int bar = ClassicBarProbes::thickness;
 // Virtual time the pages run before Chromium's screenshot: the Blinker below has stepped to
 // its second colour (with some slack before its third tick) and the Fader has stepped a dozen
-// times or so.
+// times or so. The grid's own screenshot may come later on a busy machine; the timed cases'
+// page is shot on a clock stopped at exactly this time.
 constexpr int virtualTime = 1700;
 // Real time WebKit runs the pages before its snapshot.
 constexpr int webKitSettle = 1500;
@@ -310,9 +312,14 @@ private:
         return { (index % columns) * cellWidth, (index / columns) * cellHeight, cellWidth,
             cellHeight };
     }
-    BarPlace placeOf(Engine engine, int index) const;
+    // Where the bar of case `index` is in the grid, or in the frame at `cellIndex` of a page
+    // of a few cases.
+    BarPlace placeOf(Engine engine, int index, int cellIndex = -1) const;
     int indexOf(const QString &name) const;
-    bool writeGrid(const QString &fileName);
+    // A page of the cases at `indices` (every case when empty), each in a frame of its own.
+    // Deferred, the page writes its frames only when writeFrames() is called in it.
+    bool writeGrid(const QString &fileName, const QList<int> &indices = {}, bool deferred = false);
+    QString runTimedPage(int width);
     QString runChromium(const QString &url, const QString &size);
     QString runChromiumSession(const QString &url, int width, int height);
     QString runFirefox(const QString &url, const QString &size);
@@ -325,6 +332,11 @@ private:
     // The page as drawn with the pointer where each action puts it.
     QList<QImage> m_chromiumPointer;
     QList<QImage> m_webKitPointer;
+    // The timed cases, by their place in m_cases, and their page in Chromium after exactly
+    // virtualTime milliseconds of its clock (as its frames measured it).
+    QList<int> m_timedCases;
+    QImage m_timedChromium;
+    double m_timedClock = 0;
     QImage m_chromium;
     QImage m_stillChromium;
     QString m_chromiumLog;
@@ -334,6 +346,16 @@ private:
     // Each frame's document mode and direction, as each engine reports them.
     QJsonArray m_webKitKinds;
     QJsonArray m_chromiumKinds;
+};
+
+// The cases whose checks want the scripts' clock: at virtualTime the Blinker's second colour,
+// the Fader's steps, and the settings that settle.
+constexpr const char16_t *timedCases[] {
+    u"blinker: red, blue, 1000 ms (quirks; classic 3D, standard, every scroller)",
+    u"fader: 100 ms steps of 16 (quirks; classic 3D, standard, every scroller)",
+    u"blinker: count 40, every 50 ms (quirks; classic 3D, standard, every scroller)",
+    u"blinker: emptied fields, black and white (quirks; classic 3D, standard, every scroller)",
+    u"fader: all fields 0 (standards; classic 3D, standard, every scroller)",
 };
 
 // The script run in the grid page that tells each frame's document mode and direction.
@@ -542,9 +564,9 @@ int tst_Engines::indexOf(const QString &name) const
 // Where the bar that shows the case is: the page's own bar at the frame's edge (the left one
 // where the engine puts a right-to-left page's bar there), the inner scroller's, or the one
 // along the bottom.
-BarPlace tst_Engines::placeOf(Engine engine, int index) const
+BarPlace tst_Engines::placeOf(Engine engine, int index, int cellIndex) const
 {
-    const QRect frame = cell(index);
+    const QRect frame = cell(cellIndex < 0 ? index : cellIndex);
     const int t = thicknessIn(engine, m_cases[index].options);
     switch (m_cases[index].kind) {
     case PageKind::InnerScroller:
@@ -568,25 +590,32 @@ BarPlace tst_Engines::placeOf(Engine engine, int index) const
 // One page that writes every case into a frame of its own as it is parsed: the frames are
 // complete before the engine's clock starts, which loading them as files would not ensure.
 // Each case keeps its document mode: a written document takes the mode of its doctype.
-bool tst_Engines::writeGrid(const QString &fileName)
+bool tst_Engines::writeGrid(const QString &fileName, const QList<int> &indices, bool deferred)
 {
     QJsonArray pages;
-    for (const Case &c : std::as_const(m_cases))
-        pages.append(pageText(c));
+    if (indices.isEmpty()) {
+        for (const Case &c : std::as_const(m_cases))
+            pages.append(pageText(c));
+    }
+    for (const int index : indices)
+        pages.append(pageText(m_cases[index]));
     QString json = QString::fromUtf8(QJsonDocument(pages).toJson(QJsonDocument::Compact));
     json.replace(u"</"_s, u"<\\/"_s);
     const QString grid = u"<!DOCTYPE html>\n<html><head><style>html{overflow:hidden}body{margin:0}"
                          "iframe{border:0;"
                          "display:block;float:left;width:%1px;height:%2px}</style></head><body>\n"
-                         "<script>\nfor (const html of %3) {\n"
-                         "    const frame = document.createElement('iframe');\n"
-                         "    document.body.appendChild(frame);\n"
-                         "    frame.contentDocument.open();\n"
-                         "    frame.contentDocument.write(html);\n"
-                         "    frame.contentDocument.close();\n"
-                         "}\n</script>\n</body></html>\n"_s.arg(cellWidth)
+                         "<script>\nfunction writeFrames() {\n"
+                         "    for (const html of %3) {\n"
+                         "        const frame = document.createElement('iframe');\n"
+                         "        document.body.appendChild(frame);\n"
+                         "        frame.contentDocument.open();\n"
+                         "        frame.contentDocument.write(html);\n"
+                         "        frame.contentDocument.close();\n"
+                         "    }\n"
+                         "    return performance.now();\n"
+                         "}\n%4</script>\n</body></html>\n"_s.arg(cellWidth)
                              .arg(cellHeight)
-                             .arg(json);
+                             .arg(json, deferred ? QString() : u"writeFrames();\n"_s);
     QFile file(m_dir.filePath(fileName));
     return file.open(QIODevice::WriteOnly) && file.write(grid.toUtf8()) > 0;
 }
@@ -658,6 +687,40 @@ QString tst_Engines::runChromiumSession(const QString &url, int width, int heigh
         if (!m_devTools.error().isEmpty())
             return action.name + u": "_s + m_devTools.error();
     }
+    return runTimedPage(width);
+}
+
+// The timed cases on a page of their own, for visitors who do not ask for reduced motion, on a
+// clock that stands while the page writes its frames and while Chromium draws them: stopped,
+// run for exactly virtualTime milliseconds, stopped again for the screenshot. How busy the
+// machine is does not move the scripts' ticks against the picture.
+QString tst_Engines::runTimedPage(int width)
+{
+    if (!writeGrid(u"timed.html"_s, m_timedCases, true))
+        return u"could not write the timed page"_s;
+    m_devTools.call(u"Emulation.setEmulatedMedia"_s,
+        { { u"features"_s,
+            QJsonArray { QJsonObject { { u"name"_s, u"prefers-reduced-motion"_s },
+                { u"value"_s, u"no-preference"_s } } } } });
+    m_devTools.call(u"Page.navigate"_s,
+        { { u"url"_s, QUrl::fromLocalFile(m_dir.filePath(u"timed.html"_s)).toString() } });
+    m_devTools.waitFor(u"Page.loadEventFired"_s);
+    m_devTools.call(u"Emulation.setVirtualTimePolicy"_s, { { u"policy"_s, u"pause"_s } });
+    const auto now = [this](const QString &expression) {
+        return m_devTools.call(u"Runtime.evaluate"_s, { { u"expression"_s, expression } })
+            .value(u"result"_s)[u"value"_s]
+            .toDouble();
+    };
+    const double written = now(u"writeFrames()"_s);
+    m_devTools.call(u"Emulation.setVirtualTimePolicy"_s,
+        { { u"policy"_s, u"advance"_s }, { u"budget"_s, virtualTime } });
+    m_devTools.waitFor(u"Emulation.virtualTimeBudgetExpired"_s);
+    if (!m_devTools.error().isEmpty())
+        return u"the timed page: "_s + m_devTools.error();
+    m_timedChromium = m_devTools.screenshot(QRect(0, 0, width, cellHeight));
+    m_timedClock = now(u"performance.now()"_s) - written;
+    if (m_timedChromium.isNull())
+        return u"no screenshot of the timed page: "_s + m_devTools.error();
     return QString();
 }
 
@@ -750,6 +813,11 @@ void tst_Engines::initTestCase()
     QVERIFY(m_dir.isValid());
     addCases();
     addPointerActions();
+    for (const char16_t *name : timedCases) {
+        m_timedCases << indexOf(QString::fromUtf16(name));
+        QVERIFY2(m_timedCases.last() >= 0, qPrintable(QString::fromUtf16(name)));
+    }
+    QVERIFY(m_timedCases.size() <= columns);
     QVERIFY(writeGrid(u"grid.html"_s));
     const int rows = int((m_cases.size() + columns - 1) / columns);
     const int width = columns * cellWidth;
@@ -1042,38 +1110,41 @@ void tst_Engines::pageKinds()
     QCOMPARE(kinds.at(index).toString(), expected);
 }
 
+// On the timed cases' own page, shot at virtualTime of the scripts' clock.
 void tst_Engines::chromium_stepsTheScripts()
 {
+    QVERIFY2(m_timedClock >= virtualTime && m_timedClock < virtualTime + 50,
+        qPrintable(u"the frames' clock ran %1 ms"_s.arg(m_timedClock)));
+    const auto placeOfTimed = [this](const char16_t *name) {
+        const int index = indexOf(QString::fromUtf16(name));
+        return placeOf(Engine::Chromium, index, int(m_timedCases.indexOf(index)));
+    };
     // The Blinker has moved on to its second colour, with all its derived parts.
-    const int blinker
-        = indexOf(u"blinker: red, blue, 1000 ms (quirks; classic 3D, standard, every scroller)"_s);
-    QVERIFY(blinker >= 0);
     QString mismatch = barMismatch(
-        m_chromium, placeOf(Engine::Chromium, blinker), ScrollbarColours::derivedColors(0x0000FF));
+        m_timedChromium, placeOfTimed(timedCases[0]), ScrollbarColours::derivedColors(0x0000FF));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
     // The Fader's face is its start plus whole steps, more than one of them.
-    const int fader
-        = indexOf(u"fader: 100 ms steps of 16 (quirks; classic 3D, standard, every scroller)"_s);
-    QVERIFY(fader >= 0);
-    const WebRgb face = at(m_chromium, placeOf(Engine::Chromium, fader).at(3, 3));
+    const WebRgb face = at(m_timedChromium, placeOfTimed(timedCases[1]).at(3, 3));
     const qint64 steps = (qint64(face) - 0x800000) / 16;
     QVERIFY2(face >= 0x800000 && (face - 0x800000) % 16 == 0 && steps >= 2 && steps <= 20,
         qPrintable(hex(face)));
 
     // The long round keeps its last colour, the fields at 0 keep black, and emptied Blinker
-    // fields alternate black and white.
-    const std::pair<const char16_t *, WebRgb> settled[] {
-        { u"blinker: count 40, every 50 ms (quirks; classic 3D, standard, every scroller)",
-            0xC0C0C0 },
-        { u"fader: all fields 0 (standards; classic 3D, standard, every scroller)", 0x000000 },
+    // fields show black or white.
+    const std::pair<const char16_t *, QList<WebRgb>> settled[] {
+        { timedCases[2], { 0xC0C0C0 } },
+        { timedCases[3], { 0x000000, 0xFFFFFF } },
+        { timedCases[4], { 0x000000 } },
     };
-    for (const auto &[name, base] : settled) {
-        const int index = indexOf(QString::fromUtf16(name));
-        QVERIFY(index >= 0);
-        mismatch = barMismatch(
-            m_chromium, placeOf(Engine::Chromium, index), ScrollbarColours::derivedColors(base));
-        QVERIFY2(mismatch.isEmpty(), qPrintable(QString::fromUtf16(name) + u": "_s + mismatch));
+    for (const auto &[name, bases] : settled) {
+        QStringList mismatches;
+        for (const WebRgb base : bases) {
+            mismatches << barMismatch(
+                m_timedChromium, placeOfTimed(name), ScrollbarColours::derivedColors(base));
+        }
+        QVERIFY2(mismatches.contains(QString()),
+            qPrintable(QString::fromUtf16(name) + u": "_s + mismatches.join(u"; "_s)));
     }
 }
 
