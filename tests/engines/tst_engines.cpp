@@ -406,6 +406,9 @@ static const char16_t guttersScript[]
     = u"JSON.stringify([...document.querySelectorAll('iframe')].map(f => "
       u"getComputedStyle(f.contentDocument.documentElement).scrollbarGutter))";
 
+// The design of the README's pictures of the engines (tools/make-engine-pictures).
+constexpr auto pictureDesign = u"flat style: teal on silver";
+
 // The cases whose checks want the scripts' clock: at virtualTime the Blinker's second colour,
 // the Fader's steps, and the settings that settle.
 constexpr const char16_t *timedCases[] {
@@ -597,6 +600,13 @@ void tst_Engines::addCases()
                 navyColors, kind, options);
         }
     }
+
+    // The README's picture of each engine: a Flat thin bar with the default rounded thumb.
+    addOne(QString::fromUtf16(pictureDesign), Mode::Flat,
+        ModernScrollbarCode::flatStyle(
+            clTeal, clSilver, clWhite, clWhite, flatWith(Options::Width::Thin, 10, 4)),
+        ScrollbarColours::flatStyleColors(clTeal, clSilver, clWhite, clWhite), PageKind::Standards,
+        flatWith(Options::Width::Thin, 10, 4));
 
     // scrollbar-gutter: stable, on a page too short to scroll, and on one that scrolls (where
     // the bar is drawn as ever).
@@ -1056,6 +1066,25 @@ void tst_Engines::initTestCase()
     failure = runWebKit(url, width, height);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
+    // The README's pictures: the frame of the Flat thin bar in each engine, twice its size.
+    const QString pictures = qEnvironmentVariable("QUENDREL_ENGINE_PICTURES");
+    if (!pictures.isEmpty()) {
+        ModernOptions options;
+        options.look = ModernOptions::Look::Flat;
+        options.width = ModernOptions::Width::Thin;
+        const int index
+            = indexOf(caseName(QString::fromUtf16(pictureDesign), PageKind::Standards, options));
+        QVERIFY(index >= 0);
+        for (const Engine engine : { Engine::Chromium, Engine::Firefox, Engine::WebKit }) {
+            const QImage frame
+                = shot(engine).copy(cell(index)).convertToFormat(QImage::Format_RGB32);
+            const QString file = QDir(pictures).filePath(
+                u"modern-flat-thin-%1.png"_s.arg(QLatin1StringView(engineName(engine))));
+            QVERIFY2(frame.scaled(frame.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                         .save(file),
+                qPrintable(file));
+        }
+    }
     const QString shots = qEnvironmentVariable("QUENDREL_ENGINE_SHOTS");
     if (!shots.isEmpty()) {
         m_dir.setAutoRemove(false);
