@@ -16,7 +16,9 @@ class ModernPreviewView;
 class PreviewView;
 class QCheckBox;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
+class QToolButton;
 
 // The preview side of the designer window: the classic preview, or the modern code as today's
 // engines show it in its place; under it the modern view and pause switches, "Open in
@@ -40,8 +42,12 @@ public:
     QCheckBox *pauseEffectsBox() const { return m_pauseBox; }
     QLabel *designChecksLabel() const { return m_checksLabel; }
     ModernOptionsPanel *modernOptionsPanel() const { return m_modernOptions; }
+    // The heading that shows or folds away the modern options.
+    QToolButton *modernOptionsToggle() const { return m_modernOptionsToggle; }
     QLabel *modernSummaryLabel() const { return m_modernSummary; }
     bool modernPreviewShown() const;
+    // The modern view's least height while it is shown.
+    static constexpr int modernPreviewMinimumHeight = 240;
 
     // "Open in browser": the previewed page, as a copy the desktop's browser can open.
     void openInBrowser();
@@ -57,10 +63,13 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildColors(ColorRowSet &rows);
     QWidget *buildModernTools();
+    QWidget *buildModernOptions();
+    void fitModernOptionsRoom();
     void focusMoved(QWidget *old, QWidget *now);
     QString previewCopyPath(const QString &name) const;
     void scheduleDesignUpdate();
@@ -77,7 +86,11 @@ private:
     QCheckBox *m_pauseBox = nullptr;
     QLabel *m_checksLabel = nullptr;
     ModernOptionsPanel *m_modernOptions = nullptr;
+    QWidget *m_modernOptionsSection = nullptr;
+    QToolButton *m_modernOptionsToggle = nullptr;
+    QScrollArea *m_modernOptionsRoom = nullptr;
     QLabel *m_modernSummary = nullptr;
+    QScrollArea *m_modernSummaryRoom = nullptr;
     EffectPause *m_classicPause = nullptr;
     EffectPause *m_modernPause = nullptr;
     QList<QWidget *> m_colorControls;

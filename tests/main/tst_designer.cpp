@@ -19,6 +19,7 @@
 
 #include <optional>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +128,7 @@ private Q_SLOTS:
     void designChecks_warnWithoutBlocking();
     void modernPreview_showsTheModernCodeWithoutTheLayer();
     void modernPreview_innerScrollerShowsTheScope();
+    void modernPreview_keepsItsHeightAtTheWindowsOwnSize();
     void modernOptions_selectorCheckedByThePreviewsEngine();
     void openInBrowser_opensACopyOfThePreviewedPage();
     void pauseEffects_holdsTheTimers();
@@ -1161,6 +1164,60 @@ void TestDesigner::modernPreview_innerScrollerShowsTheScope()
     // The page's own bar keeps the design.
     const QPoint face(view->width() - 16 + 3, 3);
     QCOMPARE(view->grab().toImage().pixelColor(face), QColor(0x80, 0x80, 0x80));
+}
+
+// At the window's own size the modern view keeps the room the bar being designed needs, with
+// the options open under it (in a room that scrolls) or folded away, and nothing drawn over
+// another.
+void TestDesigner::modernPreview_keepsItsHeightAtTheWindowsOwnSize()
+{
+    showForm();
+    PreviewPanel &panel = m_form->previewPanel();
+    const int classicHeight = m_form->previewView()->height();
+    clickCheckBox(m_form->modernPreviewBox());
+    QTRY_VERIFY(m_form->modernPreviewView()->isVisible());
+    ModernOptionsPanel *options = panel.modernOptionsPanel();
+    QToolButton *toggle = panel.modernOptionsToggle();
+    QVERIFY(toggle->isVisible());
+    QCOMPARE(toggle->accessibleName(), u"Modern options"_s);
+    const auto preview = [&] { return m_form->modernPreviewView()->height(); };
+    const auto checkLayout = [&](const char *state) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY2(preview() >= PreviewPanel::modernPreviewMinimumHeight,
+            qPrintable(u"%1: the modern view is %2 pixels high"_s.arg(QLatin1StringView(state))
+                           .arg(preview())));
+        QVERIFY2(preview() >= classicHeight,
+            qPrintable(u"%1: %2 pixels, the classic view %3"_s.arg(QLatin1StringView(state))
+                           .arg(preview())
+                           .arg(classicHeight)));
+        // The view ends above the switches under it, which stay inside the window.
+        const QRect view(m_form->modernPreviewView()->mapTo(m_form.get(), QPoint()),
+            m_form->modernPreviewView()->size());
+        const QRect box(m_form->modernPreviewBox()->mapTo(m_form.get(), QPoint()),
+            m_form->modernPreviewBox()->size());
+        QVERIFY2(view.bottom() < box.top(), state);
+        QPushButton *viewCode = named<QPushButton>(u"View Code"_s);
+        QVERIFY2(m_form->rect().contains(
+                     QRect(viewCode->mapTo(m_form.get(), QPoint()), viewCode->size())),
+            state);
+    };
+    QVERIFY(options->isVisible());
+    checkLayout("options open");
+
+    // Space on the heading folds the options away and brings them back.
+    toggle->setFocus();
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QVERIFY(!options->isVisible());
+    checkLayout("options folded away");
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QVERIFY(options->isVisible());
+    checkLayout("options open again");
+
+    // Tab from the heading reaches the first option, scrolled into view.
+    QTest::keyClick(toggle, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(options->scopeBox()));
+    QVERIFY(!options->scopeBox()->visibleRegion().isEmpty());
 }
 
 void TestDesigner::modernOptions_selectorCheckedByThePreviewsEngine()
