@@ -28,7 +28,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -129,6 +131,7 @@ private Q_SLOTS:
     void modernPreview_showsTheModernCodeWithoutTheLayer();
     void modernPreview_innerScrollerShowsTheScope();
     void modernPreview_keepsItsHeightAtTheWindowsOwnSize();
+    void previewConsole_afterTheFader_goesToThePreviewedPagesLog();
     void modernOptions_selectorCheckedByThePreviewsEngine();
     void openInBrowser_opensACopyOfThePreviewedPage();
     void pauseEffects_holdsTheTimers();
@@ -1218,6 +1221,63 @@ void TestDesigner::modernPreview_keepsItsHeightAtTheWindowsOwnSize()
     QTest::keyClick(toggle, Qt::Key_Tab);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(options->scopeBox()));
     QVERIFY(!options->scopeBox()->visibleRegion().isEmpty());
+}
+
+namespace {
+
+// The messages of the engine's own console category ("js") and of the program's log of
+// previewed pages while a test runs.
+QStringList engineConsole;
+QStringList pageLog;
+QtMessageHandler previousHandler = nullptr;
+
+void collectConsole(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && qstrcmp(context.category, "js") == 0)
+        engineConsole << message;
+    if (context.category && qstrcmp(context.category, "quendrel.preview.page") == 0)
+        pageLog << message;
+    previousHandler(type, context, message);
+}
+
+} // namespace
+
+// After the Fader, a style-sheet mode leaves the Fader's onload call in the classic document
+// (as the classic program did), and the classic preview's engine reports the missing fader()
+// when it loads the page, here while the modern preview is shown. The previewed page's console
+// goes to the program's log of previewed pages, named after its view, not to the program's
+// standard error.
+void TestDesigner::previewConsole_afterTheFader_goesToThePreviewedPagesLog()
+{
+    engineConsole.clear();
+    pageLog.clear();
+    QLoggingCategory::setFilterRules(u"quendrel.preview.page.info=true"_s);
+    previousHandler = qInstallMessageHandler(collectConsole);
+    const auto restore = qScopeGuard([] {
+        qInstallMessageHandler(previousHandler);
+        QLoggingCategory::setFilterRules(QString());
+    });
+    showForm();
+    QSignalSpy classicLoaded(m_form->previewView(), &QWebEngineView::loadFinished);
+    clickTab(TForm1::FaderPageIndex);
+    QVERIFY(classicLoaded.wait(20000));
+    ModernPreviewView *modern = m_form->modernPreviewView();
+    QSignalSpy modernLoaded(modern, &QWebEngineView::loadFinished);
+    clickCheckBox(m_form->modernPreviewBox());
+    QVERIFY(modernLoaded.wait(20000));
+    classicLoaded.clear();
+    clickTab(TForm1::Standard3DPage);
+    QVERIFY(m_form->document().body().text().startsWith(u"<body onload=\"fader()\">"_s));
+    QVERIFY(!m_form->document().head().text().contains(u"function fader"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!pageLog.isEmpty() || !engineConsole.isEmpty(), 20000);
+    clickCheckBox(m_form->modernPreviewBox());
+    QTest::qWait(500);
+    QVERIFY2(engineConsole.isEmpty(), qPrintable(engineConsole.join(u'\n')));
+    QCOMPARE(pageLog.size(), 1);
+    QVERIFY2(pageLog.first().startsWith(u"preview, "_s)
+            && pageLog.first().endsWith(
+                u"(error): Uncaught ReferenceError: fader is not defined"_s),
+        qPrintable(pageLog.first()));
 }
 
 void TestDesigner::modernOptions_selectorCheckedByThePreviewsEngine()
