@@ -235,8 +235,9 @@ QWidget *PreviewPanel::buildModernOptions()
             checkSelector(selector, std::move(done));
         },
         section);
-    // The heading names the group.
+    // The heading shows the group's name; a screen reader still hears the group by it.
     m_modernOptions->setTitle(QString());
+    m_modernOptions->setAccessibleName(u"Modern options"_s);
     m_modernOptions->setFlat(true);
     m_modernOptionsRoom = new QScrollArea(section);
     m_modernOptionsRoom->setObjectName(u"ModernOptionsRoom"_s);
