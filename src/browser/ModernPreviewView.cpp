@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModernPreviewView.h"
 
+#include "PreviewPage.h"
+
 #include <QFile>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -12,7 +14,7 @@ ModernPreviewView::ModernPreviewView(QWidget *parent)
     : QWebEngineView(parent)
     , m_profile(new QWebEngineProfile(this))
 {
-    setPage(new QWebEnginePage(m_profile, this));
+    setPage(new PreviewPage(u"modern preview"_s, m_profile, this));
 }
 
 ModernPreviewView::~ModernPreviewView()

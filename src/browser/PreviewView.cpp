@@ -2,6 +2,7 @@
 #include "PreviewView.h"
 
 #include "PreviewCompatibilityLayer.h"
+#include "PreviewPage.h"
 #include "PreviewRepaintHold.h"
 #include "PreviewSchemeHandler.h"
 #include "PreviewTransition.h"
@@ -53,6 +54,9 @@ PreviewView::PreviewView(QWidget *parent)
     : QWebEngineView(parent)
     , m_repaintHold(new PreviewRepaintHold(this))
 {
+    // The engine makes the page only when it is first used; its console goes to the program's
+    // log of previewed pages.
+    setPage(new PreviewPage(u"preview"_s, this));
     PreviewSchemeHandler::installOnDefaultProfile();
     // On the profile rather than on this view's page, so that the pages the views are
     // given later take it too.
@@ -63,6 +67,8 @@ PreviewView::PreviewView(QWidget *parent)
 
 PreviewView::~PreviewView()
 {
+    // Where the view's own page went before: with the view, ahead of its children.
+    delete page();
     for (const QString &path : std::as_const(m_provided))
         PreviewSchemeHandler::withdraw(path);
 }

@@ -28,8 +28,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
@@ -70,8 +72,10 @@ PreviewPanel::PreviewPanel(
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
     layout->addWidget(caption);
-    layout->addWidget(m_previewStack, 1);
+    layout->addWidget(m_previewStack, 2);
     layout->addWidget(buildModernTools());
+    // Open, the modern options take at most a third of the room they share with the preview.
+    layout->addWidget(buildModernOptions(), 1);
     layout->addWidget(colors);
 
     // The browsers draw no focus ring of their own; the panel draws one around them.
@@ -151,14 +155,20 @@ QWidget *PreviewPanel::buildModernTools()
     m_modernSummary->setTextFormat(Qt::PlainText);
     m_modernSummary->setWordWrap(true);
     m_modernSummary->setAccessibleName(u"What the modern preview shows"_s);
-    m_modernOptions = new ModernOptionsPanel(
-        m_session,
-        [this](const QString &selector, std::function<void(bool)> done) {
-            checkSelector(selector, std::move(done));
-        },
-        tools);
-    m_modernSummary->hide();
-    m_modernOptions->hide();
+    m_modernSummary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_modernSummary->setAutoFillBackground(false);
+    // In a room of three lines of its own, as the checks: a line that wraps does not take its
+    // height from the views above.
+    m_modernSummaryRoom = new QScrollArea(tools);
+    m_modernSummaryRoom->setObjectName(u"ModernSummaryRoom"_s);
+    m_modernSummaryRoom->setFocusPolicy(Qt::NoFocus);
+    m_modernSummaryRoom->setFrameShape(QFrame::NoFrame);
+    m_modernSummaryRoom->setWidgetResizable(true);
+    m_modernSummaryRoom->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_modernSummaryRoom->setWidget(m_modernSummary);
+    m_modernSummaryRoom->viewport()->setAutoFillBackground(false);
+    m_modernSummaryRoom->setFixedHeight(3 * m_modernSummary->fontMetrics().lineSpacing() + 4);
+    m_modernSummaryRoom->hide();
     connect(
         &m_session, &DesignSession::modernCodeChanged, this, &PreviewPanel::scheduleDesignUpdate);
 
@@ -184,10 +194,96 @@ QWidget *PreviewPanel::buildModernTools()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->addLayout(row);
-    layout->addWidget(m_modernSummary);
+    layout->addWidget(m_modernSummaryRoom);
     layout->addWidget(m_checksRoom);
-    layout->addWidget(m_modernOptions);
     return tools;
+}
+
+// The "Modern options" group under a heading that folds it away, in a room of its own that
+// scrolls: the bar being designed keeps most of the height.
+QWidget *PreviewPanel::buildModernOptions()
+{
+    auto *section = new QWidget(this);
+    section->setObjectName(u"ModernOptionsSection"_s);
+    m_modernOptionsSection = section;
+    m_modernOptionsToggle = new QToolButton(section);
+    m_modernOptionsToggle->setObjectName(u"ModernOptionsToggle"_s);
+    m_modernOptionsToggle->setText(u"Modern options"_s);
+    m_modernOptionsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_modernOptionsToggle->setAutoRaise(true);
+    m_modernOptionsToggle->setCheckable(true);
+    m_modernOptionsToggle->setChecked(true);
+    m_modernOptionsToggle->setFocusPolicy(Qt::StrongFocus);
+    m_modernOptionsToggle->setAccessibleName(u"Modern options"_s);
+    m_modernOptionsToggle->setToolTip(u"Show or hide the options of the modern code"_s);
+
+    m_modernOptions = new ModernOptionsPanel(
+        m_session,
+        [this](const QString &selector, std::function<void(bool)> done) {
+            checkSelector(selector, std::move(done));
+        },
+        section);
+    // The heading shows the group's name; a screen reader still hears the group by it.
+    m_modernOptions->setTitle(QString());
+    m_modernOptions->setAccessibleName(u"Modern options"_s);
+    m_modernOptions->setFlat(true);
+    m_modernOptionsRoom = new QScrollArea(section);
+    m_modernOptionsRoom->setObjectName(u"ModernOptionsRoom"_s);
+    m_modernOptionsRoom->setFocusPolicy(Qt::NoFocus);
+    m_modernOptionsRoom->setFrameShape(QFrame::NoFrame);
+    m_modernOptionsRoom->setWidgetResizable(true);
+    m_modernOptionsRoom->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_modernOptionsRoom->setWidget(m_modernOptions);
+    m_modernOptionsRoom->viewport()->setAutoFillBackground(false);
+    m_modernOptions->setAutoFillBackground(false);
+
+    const auto showOptions = [this](bool open) {
+        m_modernOptionsToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        m_modernOptionsToggle->setAccessibleDescription(open
+                ? u"Open: the options follow. Space folds them away."_s
+                : u"Folded away. Space shows the options."_s);
+        m_modernOptionsRoom->setVisible(open);
+        fitModernOptionsRoom();
+    };
+    connect(m_modernOptionsToggle, &QToolButton::toggled, this, showOptions);
+    showOptions(true);
+    // The options grow and shrink as their parts show (the selector's message, the Firefox
+    // offer).
+    m_modernOptions->installEventFilter(this);
+    // A control that takes the focus is scrolled into view.
+    connect(
+        qApp, &QApplication::focusChanged, m_modernOptionsRoom, [this](QWidget *, QWidget *now) {
+            if (now && m_modernOptions->isAncestorOf(now))
+                m_modernOptionsRoom->ensureWidgetVisible(now, 0, 4);
+        });
+
+    auto *layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_modernOptionsToggle, 0, Qt::AlignLeft);
+    layout->addWidget(m_modernOptionsRoom, 1);
+    section->hide();
+    return section;
+}
+
+bool PreviewPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_modernOptions && event->type() == QEvent::LayoutRequest)
+        fitModernOptionsRoom();
+    return QFrame::eventFilter(watched, event);
+}
+
+// The room is never taller than the options: what the preview does not need stays its own.
+void PreviewPanel::fitModernOptionsRoom()
+{
+    const int full = m_modernOptions->sizeHint().height();
+    m_modernOptionsRoom->setMaximumHeight(full);
+    // A few rows at least, the rest by scrolling.
+    m_modernOptionsRoom->setMinimumHeight(
+        std::min(full, 5 * m_modernOptions->fontMetrics().height() + 20));
+    m_modernOptionsSection->setMaximumHeight(!m_modernOptionsRoom->isHidden()
+            ? m_modernOptionsToggle->sizeHint().height() + full
+            : m_modernOptionsToggle->sizeHint().height());
 }
 
 QList<QWidget *> PreviewPanel::tabOrder() const
@@ -197,7 +293,7 @@ QList<QWidget *> PreviewPanel::tabOrder() const
         order.append(m_previewView->focusTarget());
     // In the same place, shown instead of the classic preview; then the preview's tools.
     order << m_modernView << m_modernPreviewBox << m_pauseBox << m_openButton << m_checksRoom;
-    order << m_modernOptions->tabOrder();
+    order << m_modernOptionsToggle << m_modernOptions->tabOrder();
     order << m_colorControls << m_viewCode;
     return order;
 }
@@ -270,8 +366,11 @@ void PreviewPanel::setModernPreview(bool modern)
 {
     m_previewStack->setCurrentWidget(
         modern ? static_cast<QWidget *>(m_modernView) : static_cast<QWidget *>(m_previewView));
-    m_modernOptions->setVisible(modern);
-    m_modernSummary->setVisible(modern);
+    // The modern view keeps room for the page's bar and the inner scroller's beside it, with
+    // the options and the line above them under it: the window grows for them if it must.
+    m_previewStack->setMinimumHeight(modern ? modernPreviewMinimumHeight : 0);
+    m_modernOptionsSection->setVisible(modern);
+    m_modernSummaryRoom->setVisible(modern);
     m_modernSummary->setText(m_session.modernPreviewSummary());
     if (modern) {
         m_modernView->showDocument(

@@ -17,7 +17,9 @@ class ModernPreviewView;
 class PreviewView;
 class QCheckBox;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
+class QToolButton;
 
 // The preview side of the designer window: the classic preview, or the modern code as today's
 // engines show it in its place; under it the modern view and pause switches, "Open in
@@ -42,8 +44,12 @@ public:
     QLabel *designChecksLabel() const { return m_checksLabel; }
     DesignChecksRoom *designChecksRoom() const { return m_checksRoom; }
     ModernOptionsPanel *modernOptionsPanel() const { return m_modernOptions; }
+    // The heading that shows or folds away the modern options.
+    QToolButton *modernOptionsToggle() const { return m_modernOptionsToggle; }
     QLabel *modernSummaryLabel() const { return m_modernSummary; }
     bool modernPreviewShown() const;
+    // The modern view's least height while it is shown.
+    static constexpr int modernPreviewMinimumHeight = 240;
 
     // "Open in browser": the previewed page, as a copy the desktop's browser can open.
     void openInBrowser();
@@ -59,10 +65,13 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildColors(ColorRowSet &rows);
     QWidget *buildModernTools();
+    QWidget *buildModernOptions();
+    void fitModernOptionsRoom();
     void focusMoved(QWidget *old, QWidget *now);
     QString previewCopyPath(const QString &name) const;
     void scheduleDesignUpdate();
@@ -80,7 +89,11 @@ private:
     QLabel *m_checksLabel = nullptr;
     DesignChecksRoom *m_checksRoom = nullptr;
     ModernOptionsPanel *m_modernOptions = nullptr;
+    QWidget *m_modernOptionsSection = nullptr;
+    QToolButton *m_modernOptionsToggle = nullptr;
+    QScrollArea *m_modernOptionsRoom = nullptr;
     QLabel *m_modernSummary = nullptr;
+    QScrollArea *m_modernSummaryRoom = nullptr;
     EffectPause *m_classicPause = nullptr;
     EffectPause *m_modernPause = nullptr;
     QList<QWidget *> m_colorControls;

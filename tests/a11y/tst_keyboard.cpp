@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -335,18 +336,25 @@ void TestKeyboard::focusMarks_standOutFromTheFirstFocus_data()
     QTest::newRow("mode tabs at start") << u"tabs"_s;
     QTest::newRow("check box") << u"Hints"_s;
     QTest::newRow("button") << u"View Code"_s;
+    QTest::newRow("heading of the modern options") << u"Modern options"_s;
 }
 
 void TestKeyboard::focusMarks_standOutFromTheFirstFocus()
 {
     QFETCH(QString, control);
+    const auto classicPreview
+        = qScopeGuard([this] { m_form->modernPreviewBox()->setChecked(false); });
     QWidget *widget = nullptr;
     if (control == u"tabs"_s) {
         // As the window opens, before any key.
         widget = m_form->pageControl()->tabBar();
     } else {
+        // The modern options' heading shows with the modern preview.
+        if (control == u"Modern options"_s)
+            m_form->modernPreviewBox()->setChecked(true);
         for (QWidget *candidate : m_form->findChildren<QWidget *>()) {
-            if (candidate->accessibleName() == control)
+            // The control of that name (the modern options' heading, not their group).
+            if (candidate->accessibleName() == control && candidate->focusPolicy() != Qt::NoFocus)
                 widget = candidate;
         }
         QVERIFY(widget);

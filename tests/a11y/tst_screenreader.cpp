@@ -342,6 +342,11 @@ void TestScreenReader::windows_namedPlainlyWithoutStopsOrPanelsAsWindows()
             faults << readingFaults(m_form.get());
         }
         m_form->pageControl()->setCurrentIndex(TForm1::Standard3DPage);
+        // With the modern preview: its line, its options and their heading.
+        m_form->modernPreviewBox()->setChecked(true);
+        QCoreApplication::processEvents();
+        faults << readingFaults(m_form.get());
+        m_form->modernPreviewBox()->setChecked(false);
         // The browser's inner view takes the focus: it is named too.
         QWidget *inner = m_form->previewView()->focusTarget();
         QVERIFY(!accessible(inner)->text(QAccessible::Name).isEmpty());

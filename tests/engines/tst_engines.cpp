@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The modern export in the engines it is written for: Debian's chromium, firefox-esr and
-// WebKitGTK, headless, on one page that holds every case in a frame of its own. Firefox and
-// WebKit start once; Chromium twice, for a screenshot on its virtual clock and for a session
-// driven through its DevTools protocol (reduced motion, the pointer). Each engine is checked
-// for what it can show: Chromium and WebKit the whole classic or flat bar at any width,
-// Firefox the thumb and track colours at its standard or thin width.
+// WebKitGTK, headless, on one page that holds every case in a frame of its own. Chromium runs
+// twice, for a screenshot on its virtual clock and for a session driven through its DevTools
+// protocol (reduced motion, the pointer, a dark scheme, and a small page of the timed cases on
+// a clock the session stops and runs); Firefox and WebKit run twice, the second time for a
+// visitor who asks for a dark scheme. Each engine is checked for what it can show: Chromium
+// and WebKit the whole classic or flat bar at any width, Firefox the thumb and track colours
+// at its standard or thin width; the stable gutter by its room where the engine keeps one,
+// else by the computed style.
 #include "ChromiumDevTools.h"
 #include "ClassicBarProbes.h"
 #include "ModernOptions.h"
@@ -34,7 +37,8 @@ constexpr int columns = 12;
 constexpr int bar = ClassicBarProbes::thickness;
 // Virtual time the pages run before Chromium's screenshot: the Blinker below has stepped to
 // its second colour (with some slack before its third tick) and the Fader has stepped a dozen
-// times or so.
+// times or so. The grid's own screenshot may come later on a busy machine; the timed cases'
+// page is shot on a clock stopped at exactly this time.
 constexpr int virtualTime = 1700;
 // Real time WebKit runs the pages before its snapshot.
 constexpr int webKitSettle = 1500;
@@ -60,8 +64,9 @@ enum class Mode { Standard3D, Flat, Advanced3D, Fader, Blinker };
 
 // The pages the code is put in: the editor's quirks-mode template, a standards-mode page, a
 // page whose own content does not scroll but an element in it does, a page that scrolls
-// sideways, and a right-to-left page.
-enum class PageKind { Standards, Quirks, InnerScroller, Horizontal, Rtl };
+// sideways, a right-to-left page, and a page too short to scroll (where only a stable gutter
+// keeps the bar's room).
+enum class PageKind { Standards, Quirks, InnerScroller, Horizontal, Rtl, Short };
 
 const char *kindName(PageKind kind)
 {
@@ -76,8 +81,18 @@ const char *kindName(PageKind kind)
         return "horizontal";
     case PageKind::Rtl:
         return "rtl";
+    case PageKind::Short:
+        return "no overflow";
     }
     return "";
+}
+
+// The colour of the full-width band at the top of a page too short to scroll.
+constexpr WebRgb shortPageMarker = 0x00FF00;
+
+QString hex(WebRgb rgb)
+{
+    return ScrollbarColours::hexText(rgb);
 }
 
 // The inner scroller's box in its frame.
@@ -114,6 +129,15 @@ QString optionsName(const ModernOptions &options)
     }
     if (options.hover || options.pressed)
         name += u", thumb colours set"_s;
+    if (options.look == ModernOptions::Look::Flat
+        && options.cornerRadius != ModernOptions().cornerRadius)
+        name += u", corner radius %1"_s.arg(options.cornerRadius);
+    if (options.stableGutter)
+        name += u", stable gutter"_s;
+    if (options.darkScheme)
+        name += u", dark design"_s;
+    if (options.firefoxTrack != ModernOptions::FirefoxTrack::TrackTone)
+        name += u", Firefox track "_s + ModernOptions::firefoxTrackName(options.firefoxTrack);
     return name;
 }
 
@@ -132,6 +156,15 @@ struct Case
     // the moment the engine draws (its parts derived from that colour).
     ScrollbarPartColors colors;
     QList<WebRgb> bases;
+    // The design's set for dark colour schemes, given to the code whether the options write
+    // it or not.
+    std::optional<ScrollbarPartColors> dark;
+
+    // The colours the bar shows for a visitor who asks for a dark scheme, or not.
+    const ScrollbarPartColors &shownColors(bool darkVisitor) const
+    {
+        return darkVisitor && options.darkScheme && dark ? *dark : colors;
+    }
 };
 
 QString caseName(const QString &design, PageKind kind, const ModernOptions &options = {})
@@ -167,6 +200,10 @@ QString pageText(const Case &c)
         break;
     case PageKind::Horizontal:
         body = u"<div style=\"width:600px;height:40px\">Test Line 1</div>\r\n"_s;
+        break;
+    case PageKind::Short:
+        body = u"<div style=\"margin:-8px -8px 0;height:40px;background:%1\"></div>\r\n"_s.arg(
+            hex(shortPageMarker));
         break;
     default:
         body = u"<div style=\"height:600px\">Test Line 1</div>\r\n"_s;
@@ -204,10 +241,14 @@ enum class Shown {
     ThumbAndTrack,
     // The engine's own bar: the scope leaves this scroller out.
     EngineDefault,
+    // No bar: the page does not scroll. A stable gutter keeps the bar's room free.
+    NoBar,
 };
 
 Shown shownBy(Engine engine, const Case &c)
 {
+    if (c.kind == PageKind::Short)
+        return Shown::NoBar;
     const bool inner = c.kind == PageKind::InnerScroller;
     bool reached = true;
     switch (c.options.scope) {
@@ -256,11 +297,6 @@ struct PointerAction
     bool changesFromRest = true;
 };
 
-QString hex(WebRgb rgb)
-{
-    return ScrollbarColours::hexText(rgb);
-}
-
 WebRgb at(const QImage &image, QPoint point)
 {
     return image.pixel(point) & 0xFFFFFF;
@@ -295,6 +331,10 @@ private Q_SLOTS:
     void drawsTheDesign();
     void pageKinds_data();
     void pageKinds();
+    void stableGutter_computedStyle_data();
+    void stableGutter_computedStyle();
+    void darkScheme_data();
+    void darkScheme();
     void chromium_stepsTheScripts();
     void chromium_reducedMotion_showsTheFirstColour();
     void pointer_data();
@@ -310,13 +350,24 @@ private:
         return { (index % columns) * cellWidth, (index / columns) * cellHeight, cellWidth,
             cellHeight };
     }
-    BarPlace placeOf(Engine engine, int index) const;
+    // Where the bar of case `index` is in the grid, or in the frame at `cellIndex` of a page
+    // of a few cases.
+    BarPlace placeOf(Engine engine, int index, int cellIndex = -1) const;
     int indexOf(const QString &name) const;
-    bool writeGrid(const QString &fileName);
+    // A page of the cases at `indices` (every case when empty), each in a frame of its own.
+    // Deferred, the page writes its frames only when writeFrames() is called in it.
+    bool writeGrid(const QString &fileName, const QList<int> &indices = {}, bool deferred = false);
+    QString runTimedPage(int width);
+    int darkPageHeight() const
+    {
+        return int((m_darkCases.size() + columns - 1) / columns) * cellHeight;
+    }
     QString runChromium(const QString &url, const QString &size);
     QString runChromiumSession(const QString &url, int width, int height);
-    QString runFirefox(const QString &url, const QString &size);
+    QString runFirefox(const QString &url, const QString &size, bool dark, QImage &image);
     QString runWebKit(const QString &url, int width, int height);
+    QString runWebKitSteps(const QString &url, int width, int height, const QJsonArray &steps,
+        bool dark, QJsonArray *values);
     const QImage &shot(Engine engine) const;
 
     QTemporaryDir m_dir;
@@ -325,6 +376,20 @@ private:
     // The page as drawn with the pointer where each action puts it.
     QList<QImage> m_chromiumPointer;
     QList<QImage> m_webKitPointer;
+    // The timed cases, by their place in m_cases, and their page in Chromium after exactly
+    // virtualTime milliseconds of its clock (as its frames measured it).
+    QList<int> m_timedCases;
+    // The cases with a design for dark colour schemes, and their page as each engine draws it
+    // for a visitor who asks for a dark scheme.
+    QList<int> m_darkCases;
+    QImage m_darkChromium;
+    QImage m_darkFirefox;
+    QImage m_darkWebKit;
+    // Each frame's scrollbar-gutter, as Chromium and WebKit compute it for the root element.
+    QJsonArray m_chromiumGutters;
+    QJsonArray m_webKitGutters;
+    QImage m_timedChromium;
+    double m_timedClock = 0;
     QImage m_chromium;
     QImage m_stillChromium;
     QString m_chromiumLog;
@@ -334,6 +399,24 @@ private:
     // Each frame's document mode and direction, as each engine reports them.
     QJsonArray m_webKitKinds;
     QJsonArray m_chromiumKinds;
+};
+
+// The script that tells each frame's scrollbar-gutter on its root element.
+static const char16_t guttersScript[]
+    = u"JSON.stringify([...document.querySelectorAll('iframe')].map(f => "
+      u"getComputedStyle(f.contentDocument.documentElement).scrollbarGutter))";
+
+// The design of the README's pictures of the engines (tools/make-engine-pictures).
+constexpr auto pictureDesign = u"flat style: teal on silver";
+
+// The cases whose checks want the scripts' clock: at virtualTime the Blinker's second colour,
+// the Fader's steps, and the settings that settle.
+constexpr const char16_t *timedCases[] {
+    u"blinker: red, blue, 1000 ms (quirks; classic 3D, standard, every scroller)",
+    u"fader: 100 ms steps of 16 (quirks; classic 3D, standard, every scroller)",
+    u"blinker: count 40, every 50 ms (quirks; classic 3D, standard, every scroller)",
+    u"blinker: emptied fields, black and white (quirks; classic 3D, standard, every scroller)",
+    u"fader: all fields 0 (standards; classic 3D, standard, every scroller)",
 };
 
 // The script run in the grid page that tells each frame's document mode and direction.
@@ -351,7 +434,7 @@ void tst_Engines::addCases()
                          const Options &options = {}, const QList<WebRgb> &bases = {}) {
         for (const PageKind kind : kinds) {
             m_cases << Case { caseName(design, kind, options), code(options), mode, kind, options,
-                colors, bases };
+                colors, bases, {} };
         }
     };
     const QList<PageKind> every { PageKind::Standards, PageKind::Quirks, PageKind::InnerScroller,
@@ -485,6 +568,111 @@ void tst_Engines::addCases()
             [](const Options &o) { return ModernScrollbarCode::standard3D(clRed, o); },
             ScrollbarColours::standard3DColors(clRed), { PageKind::Standards }, options);
     }
+
+    // The options beyond look, width and scope, each on the pages that show it.
+    using Dark = std::optional<ScrollbarPartColors>;
+    const auto addOne = [this](const QString &design, Mode mode, const QString &code,
+                            const ScrollbarPartColors &colors, PageKind kind,
+                            const Options &options, const Dark &dark = {}) {
+        m_cases << Case { caseName(design, kind, options), code, mode, kind, options, colors, {},
+            dark };
+    };
+    const QString navy = u"flat style: navy, yellow, aqua, lime"_s;
+    const ScrollbarPartColors navyColors
+        = ScrollbarColours::flatStyleColors(clNavy, clYellow, clAqua, clLime);
+    const auto flatWith = [](Options::Width width, int pixels, int radius) {
+        Options options;
+        options.look = Options::Look::Flat;
+        options.width = width;
+        options.pixels = pixels;
+        options.cornerRadius = radius;
+        return options;
+    };
+    // The Flat thumb's corner radius: square, small, half the bar, and more than half (which
+    // the engines shrink to half).
+    for (const Options &options :
+        { flatWith(Options::Width::Standard, 10, 0), flatWith(Options::Width::Standard, 10, 2),
+            flatWith(Options::Width::Standard, 10, 8), flatWith(Options::Width::Standard, 10, 12),
+            flatWith(Options::Width::Pixels, 10, 3), flatWith(Options::Width::Thin, 10, 6) }) {
+        for (const PageKind kind : { PageKind::Standards, PageKind::Horizontal }) {
+            addOne(navy, Mode::Flat,
+                ModernScrollbarCode::flatStyle(clNavy, clYellow, clAqua, clLime, options),
+                navyColors, kind, options);
+        }
+    }
+
+    // The README's picture of each engine: a Flat thin bar with the default rounded thumb.
+    addOne(QString::fromUtf16(pictureDesign), Mode::Flat,
+        ModernScrollbarCode::flatStyle(
+            clTeal, clSilver, clWhite, clWhite, flatWith(Options::Width::Thin, 10, 4)),
+        ScrollbarColours::flatStyleColors(clTeal, clSilver, clWhite, clWhite), PageKind::Standards,
+        flatWith(Options::Width::Thin, 10, 4));
+
+    // scrollbar-gutter: stable, on a page too short to scroll, and on one that scrolls (where
+    // the bar is drawn as ever).
+    const ScrollbarPartColors red = ScrollbarColours::standard3DColors(clRed);
+    for (const bool stable : { false, true }) {
+        for (Options options : { Options(), flatWith(Options::Width::Thin, 10, 4),
+                 flatWith(Options::Width::Pixels, 10, 4) }) {
+            options.stableGutter = stable;
+            const QList<PageKind> kinds = stable
+                ? QList<PageKind> { PageKind::Short, PageKind::Standards }
+                : QList<PageKind> { PageKind::Short };
+            for (const PageKind kind : kinds) {
+                addOne(u"standard 3D: red"_s, Mode::Standard3D,
+                    ModernScrollbarCode::standard3D(clRed, options), red, kind, options);
+            }
+        }
+        for (const Options::Scope scope : { Options::Scope::PageOnly, Options::Scope::Selector }) {
+            Options options;
+            options.scope = scope;
+            options.selector = QString::fromUtf16(scrollerSelector);
+            options.stableGutter = stable;
+            addOne(u"standard 3D: red"_s, Mode::Standard3D,
+                ModernScrollbarCode::standard3D(clRed, options), red, PageKind::Short, options);
+        }
+    }
+
+    // The design for dark colour schemes: written or not, in both looks and on an inner
+    // scroller. A visitor who asks for a dark scheme sees it, everyone else the light one.
+    const ScrollbarPartColors darkRed = ScrollbarColours::standard3DColors(clMaroon);
+    const ScrollbarPartColors darkNavy
+        = ScrollbarColours::flatStyleColors(clAqua, clBlack, clTeal, clWhite);
+    for (const bool written : { true, false }) {
+        for (Options options : { Options(), flatWith(Options::Width::Thin, 10, 4) }) {
+            options.darkScheme = written;
+            for (const PageKind kind : { PageKind::Standards, PageKind::InnerScroller }) {
+                addOne(u"standard 3D: red, dark maroon"_s, Mode::Standard3D,
+                    ModernScrollbarCode::standard3D(clRed, options, darkRed), red, kind, options,
+                    darkRed);
+            }
+        }
+        Options options;
+        options.darkScheme = written;
+        addOne(u"flat style: navy, yellow, aqua, lime, dark aqua, black, teal, white"_s, Mode::Flat,
+            ModernScrollbarCode::flatStyle(clNavy, clYellow, clAqua, clLime, options, darkNavy),
+            navyColors, PageKind::Quirks, options, darkNavy);
+    }
+
+    // The part colour Firefox shows as the track, in both looks; the other engines keep the
+    // whole bar.
+    const ScrollbarPartColors seven = ScrollbarColours::advanced3DColors(
+        clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon);
+    for (const Options::FirefoxTrack track :
+        { Options::FirefoxTrack::DarkShadow, Options::FirefoxTrack::Shadow,
+            Options::FirefoxTrack::Light3D, Options::FirefoxTrack::Highlight }) {
+        for (Options options : { Options(), flatWith(Options::Width::Thin, 10, 4) }) {
+            options.firefoxTrack = track;
+            addOne(u"advanced 3D: seven other colours"_s, Mode::Advanced3D,
+                ModernScrollbarCode::advanced3D(
+                    clCream, clPurple, clYellow, clBlue, clFuchsia, clTeal, clMaroon, options),
+                seven, PageKind::Standards, options);
+        }
+    }
+    for (const Case &c : std::as_const(m_cases)) {
+        if (c.dark)
+            m_darkCases << int(&c - m_cases.constData());
+    }
 }
 
 void tst_Engines::addPointerActions()
@@ -542,9 +730,9 @@ int tst_Engines::indexOf(const QString &name) const
 // Where the bar that shows the case is: the page's own bar at the frame's edge (the left one
 // where the engine puts a right-to-left page's bar there), the inner scroller's, or the one
 // along the bottom.
-BarPlace tst_Engines::placeOf(Engine engine, int index) const
+BarPlace tst_Engines::placeOf(Engine engine, int index, int cellIndex) const
 {
-    const QRect frame = cell(index);
+    const QRect frame = cell(cellIndex < 0 ? index : cellIndex);
     const int t = thicknessIn(engine, m_cases[index].options);
     switch (m_cases[index].kind) {
     case PageKind::InnerScroller:
@@ -568,25 +756,32 @@ BarPlace tst_Engines::placeOf(Engine engine, int index) const
 // One page that writes every case into a frame of its own as it is parsed: the frames are
 // complete before the engine's clock starts, which loading them as files would not ensure.
 // Each case keeps its document mode: a written document takes the mode of its doctype.
-bool tst_Engines::writeGrid(const QString &fileName)
+bool tst_Engines::writeGrid(const QString &fileName, const QList<int> &indices, bool deferred)
 {
     QJsonArray pages;
-    for (const Case &c : std::as_const(m_cases))
-        pages.append(pageText(c));
+    if (indices.isEmpty()) {
+        for (const Case &c : std::as_const(m_cases))
+            pages.append(pageText(c));
+    }
+    for (const int index : indices)
+        pages.append(pageText(m_cases[index]));
     QString json = QString::fromUtf8(QJsonDocument(pages).toJson(QJsonDocument::Compact));
     json.replace(u"</"_s, u"<\\/"_s);
     const QString grid = u"<!DOCTYPE html>\n<html><head><style>html{overflow:hidden}body{margin:0}"
                          "iframe{border:0;"
                          "display:block;float:left;width:%1px;height:%2px}</style></head><body>\n"
-                         "<script>\nfor (const html of %3) {\n"
-                         "    const frame = document.createElement('iframe');\n"
-                         "    document.body.appendChild(frame);\n"
-                         "    frame.contentDocument.open();\n"
-                         "    frame.contentDocument.write(html);\n"
-                         "    frame.contentDocument.close();\n"
-                         "}\n</script>\n</body></html>\n"_s.arg(cellWidth)
+                         "<script>\nfunction writeFrames() {\n"
+                         "    for (const html of %3) {\n"
+                         "        const frame = document.createElement('iframe');\n"
+                         "        document.body.appendChild(frame);\n"
+                         "        frame.contentDocument.open();\n"
+                         "        frame.contentDocument.write(html);\n"
+                         "        frame.contentDocument.close();\n"
+                         "    }\n"
+                         "    return performance.now();\n"
+                         "}\n%4</script>\n</body></html>\n"_s.arg(cellWidth)
                              .arg(cellHeight)
-                             .arg(json);
+                             .arg(json, deferred ? QString() : u"writeFrames();\n"_s);
     QFile file(m_dir.filePath(fileName));
     return file.open(QIODevice::WriteOnly) && file.write(grid.toUtf8()) > 0;
 }
@@ -646,6 +841,11 @@ QString tst_Engines::runChromiumSession(const QString &url, int width, int heigh
         = QJsonDocument::fromJson(kinds.value(u"result"_s)[u"value"_s].toString().toUtf8()).array();
     if (m_stillChromium.isNull())
         return u"no screenshot: "_s + m_devTools.error();
+    const QJsonObject gutters = m_devTools.call(
+        u"Runtime.evaluate"_s, { { u"expression"_s, QString::fromUtf16(guttersScript) } });
+    m_chromiumGutters
+        = QJsonDocument::fromJson(gutters.value(u"result"_s)[u"value"_s].toString().toUtf8())
+              .array();
     for (const PointerAction &action : std::as_const(m_pointerActions)) {
         const QPoint point = placeOf(Engine::Chromium, action.index).at(action.along, bar / 2);
         m_devTools.mouse(u"mouseMoved"_s, point.x(), point.y());
@@ -658,15 +858,64 @@ QString tst_Engines::runChromiumSession(const QString &url, int width, int heigh
         if (!m_devTools.error().isEmpty())
             return action.name + u": "_s + m_devTools.error();
     }
+    // The dark cases for a visitor who asks for a dark scheme (and still for reduced motion).
+    m_devTools.call(u"Emulation.setEmulatedMedia"_s,
+        { { u"features"_s,
+            QJsonArray { QJsonObject { { u"name"_s, u"prefers-reduced-motion"_s },
+                             { u"value"_s, u"reduce"_s } },
+                QJsonObject {
+                    { u"name"_s, u"prefers-color-scheme"_s }, { u"value"_s, u"dark"_s } } } } });
+    m_devTools.call(u"Page.navigate"_s,
+        { { u"url"_s, QUrl::fromLocalFile(m_dir.filePath(u"dark.html"_s)).toString() } });
+    m_devTools.waitFor(u"Page.loadEventFired"_s);
+    m_darkChromium = m_devTools.screenshot(QRect(0, 0, width, darkPageHeight()));
+    if (m_darkChromium.isNull())
+        return u"no screenshot of the dark page: "_s + m_devTools.error();
+    return runTimedPage(width);
+}
+
+// The timed cases on a page of their own, for visitors who do not ask for reduced motion, on a
+// clock that stands while the page writes its frames and while Chromium draws them: stopped,
+// run for exactly virtualTime milliseconds, stopped again for the screenshot. How busy the
+// machine is does not move the scripts' ticks against the picture.
+QString tst_Engines::runTimedPage(int width)
+{
+    if (!writeGrid(u"timed.html"_s, m_timedCases, true))
+        return u"could not write the timed page"_s;
+    m_devTools.call(u"Emulation.setEmulatedMedia"_s,
+        { { u"features"_s,
+            QJsonArray { QJsonObject { { u"name"_s, u"prefers-reduced-motion"_s },
+                { u"value"_s, u"no-preference"_s } } } } });
+    m_devTools.call(u"Page.navigate"_s,
+        { { u"url"_s, QUrl::fromLocalFile(m_dir.filePath(u"timed.html"_s)).toString() } });
+    m_devTools.waitFor(u"Page.loadEventFired"_s);
+    m_devTools.call(u"Emulation.setVirtualTimePolicy"_s, { { u"policy"_s, u"pause"_s } });
+    const auto now = [this](const QString &expression) {
+        return m_devTools.call(u"Runtime.evaluate"_s, { { u"expression"_s, expression } })
+            .value(u"result"_s)[u"value"_s]
+            .toDouble();
+    };
+    const double written = now(u"writeFrames()"_s);
+    m_devTools.call(u"Emulation.setVirtualTimePolicy"_s,
+        { { u"policy"_s, u"advance"_s }, { u"budget"_s, virtualTime } });
+    m_devTools.waitFor(u"Emulation.virtualTimeBudgetExpired"_s);
+    if (!m_devTools.error().isEmpty())
+        return u"the timed page: "_s + m_devTools.error();
+    m_timedChromium = m_devTools.screenshot(QRect(0, 0, width, cellHeight));
+    m_timedClock = now(u"performance.now()"_s) - written;
+    if (m_timedChromium.isNull())
+        return u"no screenshot of the timed page: "_s + m_devTools.error();
     return QString();
 }
 
-QString tst_Engines::runFirefox(const QString &url, const QString &size)
+// Firefox, for a visitor who asks for a dark scheme or not, into `image`.
+QString tst_Engines::runFirefox(const QString &url, const QString &size, bool dark, QImage &image)
 {
     const QString firefox = findBrowser({ u"firefox-esr"_s, u"firefox"_s });
     if (firefox.isEmpty())
         return u"firefox-esr is missing: ./build.sh test installs it"_s;
-    const QString profile = m_dir.filePath(u"firefox-profile"_s);
+    const QString name = dark ? u"firefox-dark"_s : u"firefox"_s;
+    const QString profile = m_dir.filePath(name + u"-profile"_s);
     QDir().mkpath(profile);
     QFile prefs(profile + u"/user.js"_s);
     if (!prefs.open(QIODevice::WriteOnly))
@@ -674,6 +923,11 @@ QString tst_Engines::runFirefox(const QString &url, const QString &size)
     // Classic (not overlay) scroll bars that stay drawn.
     prefs.write("user_pref(\"widget.gtk.overlay-scrollbars.enabled\", false);\n"
                 "user_pref(\"layout.testing.overlay-scrollbars.always-visible\", true);\n");
+    // A dark desktop, and pages told so (0: dark).
+    if (dark) {
+        prefs.write("user_pref(\"ui.systemUsesDarkTheme\", 1);\n"
+                    "user_pref(\"layout.css.prefers-color-scheme.content-override\", 0);\n");
+    }
     prefs.close();
     QProcess fx;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -681,27 +935,62 @@ QString tst_Engines::runFirefox(const QString &url, const QString &size)
     fx.setProcessEnvironment(env);
     fx.start(firefox,
         { u"--headless"_s, u"--no-remote"_s, u"--profile"_s, profile, u"--window-size="_s + size,
-            u"--screenshot"_s, m_dir.filePath(u"firefox.png"_s), url });
+            u"--screenshot"_s, m_dir.filePath(name + u".png"_s), url });
     if (!fx.waitForFinished(processLimitMs))
         return u"firefox did not finish"_s;
-    return m_firefox.load(m_dir.filePath(u"firefox.png"_s))
+    return image.load(m_dir.filePath(name + u".png"_s))
         ? QString()
         : QString::fromLocal8Bit(fx.readAllStandardError());
 }
 
-// WebKitGTK through the small runner beside this test, on an X server of its own: the page
-// as it settles, each frame's kind, then the pointer's actions.
-QString tst_Engines::runWebKit(const QString &url, int width, int height)
+// The small WebKitGTK runner beside this test, on an X server of its own, doing `steps` on the
+// page at `url`; with `dark`, on a dark GTK theme, which WebKitGTK tells pages as a preference
+// for a dark scheme. The values its scripts give, one per element of `values`.
+QString tst_Engines::runWebKitSteps(const QString &url, int width, int height,
+    const QJsonArray &steps, bool dark, QJsonArray *values)
 {
     const QString python = QStandardPaths::findExecutable(u"python3"_s, { u"/usr/bin"_s });
     const QString xvfbRun = QStandardPaths::findExecutable(u"xvfb-run"_s);
     if (python.isEmpty() || xvfbRun.isEmpty())
         return u"python3 or xvfb-run is missing: ./build.sh test installs them"_s;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (dark)
+        env.insert(u"GTK_THEME"_s, u"Adwaita:dark"_s);
+    else
+        env.remove(u"GTK_THEME"_s);
+    process.setProcessEnvironment(env);
+    process.start(xvfbRun,
+        { u"-a"_s, python, QStringLiteral(QUENDREL_WEBKIT_RUNNER), url, QString::number(width),
+            QString::number(height), QString::number(webKitSettle),
+            QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact)) });
+    if (!process.waitForFinished(processLimitMs))
+        return u"the WebKit runner did not finish"_s;
+    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+    if (process.exitCode() != 0)
+        return u"the WebKit runner failed: "_s + errors;
+    // The runner prints each script's value as a line of JSON: here strings that hold JSON.
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonDocument printed = QJsonDocument::fromJson("[" + line + "]");
+        if (values)
+            values->append(
+                QJsonDocument::fromJson(printed.array().at(0).toString().toUtf8()).array());
+    }
+    return QString();
+}
+
+// WebKitGTK: the page as it settles, each frame's kind and gutter, then the pointer's actions;
+// then the dark cases' page on a dark theme.
+QString tst_Engines::runWebKit(const QString &url, int width, int height)
+{
     const auto pointerStep = [](const QString &kind, QPoint point) {
         return QJsonArray { kind, point.x(), point.y() };
     };
     QJsonArray steps { QJsonArray { u"snapshot"_s, m_dir.filePath(u"webkit.png"_s) },
-        QJsonArray { u"evaluate"_s, QString::fromUtf16(kindsScript) } };
+        QJsonArray { u"evaluate"_s, QString::fromUtf16(kindsScript) },
+        QJsonArray { u"evaluate"_s, QString::fromUtf16(guttersScript) } };
     for (qsizetype i = 0; i < m_pointerActions.size(); ++i) {
         const PointerAction &action = m_pointerActions[i];
         const QPoint point = placeOf(Engine::WebKit, action.index).at(action.along, bar / 2);
@@ -713,23 +1002,25 @@ QString tst_Engines::runWebKit(const QString &url, int width, int height)
             steps << pointerStep(u"release"_s, point);
         steps << pointerStep(u"move"_s, QPoint(0, 0));
     }
-    QProcess process;
-    process.start(xvfbRun,
-        { u"-a"_s, python, QStringLiteral(QUENDREL_WEBKIT_RUNNER), url, QString::number(width),
-            QString::number(height), QString::number(webKitSettle),
-            QString::fromUtf8(QJsonDocument(steps).toJson(QJsonDocument::Compact)) });
-    if (!process.waitForFinished(processLimitMs))
-        return u"the WebKit runner did not finish"_s;
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
-    if (process.exitCode() != 0 || !m_webKit.load(m_dir.filePath(u"webkit.png"_s)))
-        return u"the WebKit runner failed: "_s + errors;
-    // The runner prints the script's value as JSON: here a string that holds JSON.
-    const QJsonDocument printed
-        = QJsonDocument::fromJson("[" + process.readAllStandardOutput() + "]");
-    m_webKitKinds = QJsonDocument::fromJson(printed.array().at(0).toString().toUtf8()).array();
+    QJsonArray values;
+    QString failure = runWebKitSteps(url, width, height, steps, false, &values);
+    if (!failure.isEmpty())
+        return failure;
+    if (!m_webKit.load(m_dir.filePath(u"webkit.png"_s)))
+        return u"the WebKit runner drew nothing"_s;
+    m_webKitKinds = values.at(0).toArray();
+    m_webKitGutters = values.at(1).toArray();
     for (qsizetype i = 0; i < m_pointerActions.size(); ++i)
         m_webKitPointer << QImage(m_dir.filePath(u"webkit-pointer-%1.png"_s.arg(i)));
-    return QString();
+
+    const QString dark = m_dir.filePath(u"webkit-dark.png"_s);
+    QJsonArray darkSteps;
+    darkSteps.append(QJsonArray { u"snapshot"_s, dark });
+    failure = runWebKitSteps(QUrl::fromLocalFile(m_dir.filePath(u"dark.html"_s)).toString(), width,
+        darkPageHeight(), darkSteps, true, nullptr);
+    if (!failure.isEmpty())
+        return u"the dark page: "_s + failure;
+    return m_darkWebKit.load(dark) ? QString() : u"the WebKit runner drew no dark page"_s;
 }
 
 const QImage &tst_Engines::shot(Engine engine) const
@@ -750,7 +1041,13 @@ void tst_Engines::initTestCase()
     QVERIFY(m_dir.isValid());
     addCases();
     addPointerActions();
+    for (const char16_t *name : timedCases) {
+        m_timedCases << indexOf(QString::fromUtf16(name));
+        QVERIFY2(m_timedCases.last() >= 0, qPrintable(QString::fromUtf16(name)));
+    }
+    QVERIFY(m_timedCases.size() <= columns);
     QVERIFY(writeGrid(u"grid.html"_s));
+    QVERIFY(writeGrid(u"dark.html"_s, m_darkCases));
     const int rows = int((m_cases.size() + columns - 1) / columns);
     const int width = columns * cellWidth;
     const int height = rows * cellHeight;
@@ -761,11 +1058,33 @@ void tst_Engines::initTestCase()
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     failure = runChromiumSession(url, width, height);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    failure = runFirefox(url, size);
+    failure = runFirefox(url, size, false, m_firefox);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    failure = runFirefox(QUrl::fromLocalFile(m_dir.filePath(u"dark.html"_s)).toString(),
+        u"%1,%2"_s.arg(width).arg(darkPageHeight()), true, m_darkFirefox);
+    QVERIFY2(failure.isEmpty(), qPrintable(u"the dark page: "_s + failure));
     failure = runWebKit(url, width, height);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
+    // The README's pictures: the frame of the Flat thin bar in each engine, twice its size.
+    const QString pictures = qEnvironmentVariable("QUENDREL_ENGINE_PICTURES");
+    if (!pictures.isEmpty()) {
+        ModernOptions options;
+        options.look = ModernOptions::Look::Flat;
+        options.width = ModernOptions::Width::Thin;
+        const int index
+            = indexOf(caseName(QString::fromUtf16(pictureDesign), PageKind::Standards, options));
+        QVERIFY(index >= 0);
+        for (const Engine engine : { Engine::Chromium, Engine::Firefox, Engine::WebKit }) {
+            const QImage frame
+                = shot(engine).copy(cell(index)).convertToFormat(QImage::Format_RGB32);
+            const QString file = QDir(pictures).filePath(
+                u"modern-flat-thin-%1.png"_s.arg(QLatin1StringView(engineName(engine))));
+            QVERIFY2(frame.scaled(frame.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                         .save(file),
+                qPrintable(file));
+        }
+    }
     const QString shots = qEnvironmentVariable("QUENDREL_ENGINE_SHOTS");
     if (!shots.isEmpty()) {
         m_dir.setAutoRemove(false);
@@ -774,6 +1093,9 @@ void tst_Engines::initTestCase()
         m_stillChromium.save(QDir(shots).filePath(u"chromium-reduced-motion.png"_s));
         m_firefox.save(QDir(shots).filePath(u"firefox.png"_s));
         m_webKit.save(QDir(shots).filePath(u"webkit.png"_s));
+        m_darkChromium.save(QDir(shots).filePath(u"chromium-dark.png"_s));
+        m_darkFirefox.save(QDir(shots).filePath(u"firefox-dark.png"_s));
+        m_darkWebKit.save(QDir(shots).filePath(u"webkit-dark.png"_s));
     }
 }
 
@@ -897,15 +1219,26 @@ int thicknessAt(const QImage &image, const BarPlace &place, int along, WebRgb co
 
 // The flat bar: its thumb from the start (no buttons) with rounded corners, the track to the
 // end, as thick as the options say.
-QString flatBarMismatch(const QImage &image, const BarPlace &place, const ScrollbarPartColors &c)
+QString flatBarMismatch(
+    const QImage &image, const BarPlace &place, const ScrollbarPartColors &c, int cornerRadius)
 {
     const int w = place.thickness();
     const WebRgb face = at(image, place.at(12, w / 2));
     if (face != c.face)
         return u"thumb: %1, expected %2"_s.arg(hex(face), hex(c.face));
-    // Its corners are rounded.
-    if (at(image, place.at(0, 0)) == c.face)
-        return u"the thumb's corner is square"_s;
+    // Its corners are rounded by the radius asked for, no more than half the bar's thickness
+    // (as a border radius shrinks to fit): along its outer edge, the curve cuts exactly that
+    // many pixels from the face.
+    const int radius = std::min(cornerRadius, w / 2);
+    int cut = 0;
+    while (cut < 12 && at(image, place.at(cut, 0)) != c.face)
+        ++cut;
+    if (cut != radius) {
+        return u"the thumb's corner is cut for %1 pixels along its edge, expected %2 (radius %3)"_s
+            .arg(cut)
+            .arg(radius)
+            .arg(cornerRadius);
+    }
     const int trackAt = place.length() - 6;
     for (const int along : { trackAt, place.length() - 2 }) {
         const WebRgb track = at(image, place.at(along, w / 2));
@@ -935,10 +1268,103 @@ std::pair<int, int> thumbAndTrack(
     return { thumb, track };
 }
 
-bool showsThumbAndTrack(const QImage &image, const BarPlace &place, const ScrollbarPartColors &c)
+// Firefox's two colours: the face and the part colour the options give its track.
+WebRgb firefoxTrackOf(const ScrollbarPartColors &c, const ModernOptions &options)
 {
-    const auto [thumb, track] = thumbAndTrack(image, place, c.face, c.trackTone());
+    return ModernOptions::firefoxTrackColour(c, options.firefoxTrack);
+}
+
+bool showsThumbAndTrack(const QImage &image, const BarPlace &place, const ScrollbarPartColors &c,
+    const ModernOptions &options = {})
+{
+    const auto [thumb, track] = thumbAndTrack(image, place, c.face, firefoxTrackOf(c, options));
     return thumb >= 8 && track >= 40;
+}
+
+// A page too short to scroll: its full-width band ends where the bar's room begins when the
+// gutter is stable (`room` pixels), else at the frame's edge.
+QString gutterMismatch(const QImage &image, const QRect &frame, int room)
+{
+    const int y = frame.top() + 20;
+    int band = 0;
+    while (band < frame.width() && at(image, QPoint(frame.left() + band, y)) == shortPageMarker)
+        ++band;
+    if (band != frame.width() - room) {
+        return u"the page's band is %1 pixels wide, expected %2"_s.arg(band).arg(
+            frame.width() - room);
+    }
+    return QString();
+}
+
+// The design as `engine` shows it for a visitor who asks for a dark scheme, or not: what is
+// wrong with the bar at `place`, empty when nothing is.
+QString designMismatch(
+    Engine engine, const QImage &image, const BarPlace &place, const Case &c, bool darkVisitor)
+{
+    QList<ScrollbarPartColors> candidates;
+    if (c.bases.isEmpty())
+        candidates << c.shownColors(darkVisitor);
+    for (const WebRgb base : c.bases)
+        candidates << ScrollbarColours::derivedColors(base);
+
+    const int w = thicknessIn(engine, c.options);
+    const Shown shown = shownBy(engine, c);
+    switch (shown) {
+    case Shown::WholeBar:
+    case Shown::FlatBar: {
+        const bool whole = shown == Shown::WholeBar;
+        if (!c.bases.isEmpty()) {
+            // A running script: the bar is built from the colour its thumb shows now.
+            const WebRgb face = at(image, whole ? place.at(w + 4, w / 2) : place.at(12, w / 2));
+            if (!c.bases.contains(face))
+                return u"face "_s + hex(face);
+            candidates = { ScrollbarColours::derivedColors(face) };
+        }
+        return !whole  ? flatBarMismatch(image, place, candidates.first(), c.options.cornerRadius)
+            : w == bar ? barMismatch(image, place, candidates.first())
+                       : narrowBarMismatch(image, place, candidates.first());
+    }
+    case Shown::ThumbAndTrack: {
+        const auto shows = [&](const ScrollbarPartColors &colors) {
+            return showsThumbAndTrack(image, place, colors, c.options);
+        };
+        const auto found = std::find_if(candidates.cbegin(), candidates.cend(), shows);
+        if (found == candidates.cend()) {
+            const WebRgb track = firefoxTrackOf(candidates.first(), c.options);
+            const auto [thumb, trackPixels]
+                = thumbAndTrack(image, place, candidates.first().face, track);
+            return u"thumb %1 pixels of %2, track %3 of %4"_s.arg(thumb)
+                .arg(hex(candidates.first().face))
+                .arg(trackPixels)
+                .arg(hex(track));
+        }
+        // Firefox's own width, thin where the options ask for it (where the track stands out
+        // from the white page).
+        const WebRgb track = firefoxTrackOf(*found, c.options);
+        if (track != 0xFFFFFF) {
+            const int thickness = thicknessAt(image, place, place.length() - 20, track);
+            if (thickness != w)
+                return u"the track is %1 pixels thick"_s.arg(thickness);
+        }
+        return QString();
+    }
+    case Shown::EngineDefault:
+        // The scroller keeps the engine's bar: nowhere the design's thumb.
+        for (const ScrollbarPartColors &colors : std::as_const(candidates)) {
+            const int thumb = thumbAndTrack(image, place, colors.face, colors.trackTone()).first;
+            if (thumb >= 8)
+                return u"%1 pixels of %2"_s.arg(thumb).arg(hex(colors.face));
+        }
+        return QString();
+    case Shown::NoBar:
+        // WebKitGTK's bars lie over the page (its own and, on a page that does not scroll,
+        // the styled one): it keeps no room for them, stable or not.
+        // A selector's gutter is on its elements, not on the page.
+        const bool stable
+            = c.options.stableGutter && c.options.scope != ModernOptions::Scope::Selector;
+        return gutterMismatch(image, place.frame, stable && engine != Engine::WebKit ? w : 0);
+    }
+    return QString();
 }
 
 } // namespace
@@ -958,62 +1384,9 @@ void tst_Engines::drawsTheDesign()
 {
     QFETCH(Engine, engine);
     QFETCH(int, index);
-    const Case &c = m_cases[index];
-    const QImage &image = shot(engine);
-    const BarPlace place = placeOf(engine, index);
-    QList<ScrollbarPartColors> candidates;
-    if (c.bases.isEmpty())
-        candidates << c.colors;
-    for (const WebRgb base : c.bases)
-        candidates << ScrollbarColours::derivedColors(base);
-
-    const int w = thicknessIn(engine, c.options);
-    const Shown shown = shownBy(engine, c);
-    switch (shown) {
-    case Shown::WholeBar:
-    case Shown::FlatBar: {
-        const bool whole = shown == Shown::WholeBar;
-        if (!c.bases.isEmpty()) {
-            // A running script: the bar is built from the colour its thumb shows now.
-            const WebRgb face = at(image, whole ? place.at(w + 4, w / 2) : place.at(12, w / 2));
-            QVERIFY2(c.bases.contains(face), qPrintable(u"face "_s + hex(face)));
-            candidates = { ScrollbarColours::derivedColors(face) };
-        }
-        const QString mismatch = !whole ? flatBarMismatch(image, place, candidates.first())
-            : w == bar                  ? barMismatch(image, place, candidates.first())
-                                        : narrowBarMismatch(image, place, candidates.first());
-        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-        break;
-    }
-    case Shown::ThumbAndTrack: {
-        const auto shows = [&](const ScrollbarPartColors &colors) {
-            return showsThumbAndTrack(image, place, colors);
-        };
-        const auto found = std::find_if(candidates.cbegin(), candidates.cend(), shows);
-        const auto [thumb, track]
-            = thumbAndTrack(image, place, candidates.first().face, candidates.first().trackTone());
-        QVERIFY2(found != candidates.cend(),
-            qPrintable(u"thumb %1 pixels of %2, track %3 of %4"_s.arg(thumb)
-                           .arg(hex(candidates.first().face))
-                           .arg(track)
-                           .arg(hex(candidates.first().trackTone()))));
-        // Firefox's own width, thin where the options ask for it (where the track stands out
-        // from the white page).
-        if (found->trackTone() != 0xFFFFFF) {
-            const int thickness
-                = thicknessAt(image, place, place.length() - 20, found->trackTone());
-            QVERIFY2(thickness == w, qPrintable(u"the track is %1 pixels thick"_s.arg(thickness)));
-        }
-        break;
-    }
-    case Shown::EngineDefault:
-        // The scroller keeps the engine's bar: nowhere the design's thumb.
-        for (const ScrollbarPartColors &colors : std::as_const(candidates)) {
-            const int thumb = thumbAndTrack(image, place, colors.face, colors.trackTone()).first;
-            QVERIFY2(thumb < 8, qPrintable(u"%1 pixels of %2"_s.arg(thumb).arg(hex(colors.face))));
-        }
-        break;
-    }
+    const QString mismatch
+        = designMismatch(engine, shot(engine), placeOf(engine, index), m_cases[index], false);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void tst_Engines::pageKinds_data()
@@ -1042,38 +1415,95 @@ void tst_Engines::pageKinds()
     QCOMPARE(kinds.at(index).toString(), expected);
 }
 
+// On the timed cases' own page, shot at virtualTime of the scripts' clock.
+void tst_Engines::stableGutter_computedStyle_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<int>("index");
+    for (const Engine engine : { Engine::Chromium, Engine::WebKit }) {
+        for (int i = 0; i < m_cases.size(); ++i) {
+            if (m_cases[i].kind == PageKind::Short)
+                QTest::addRow("%s: %s", engineName(engine), qPrintable(m_cases[i].name))
+                    << engine << i;
+        }
+    }
+}
+
+// The page's gutter as the engines compute it: stable where the options ask for it on the
+// page, also in WebKitGTK, which keeps no room for its bars (Firefox's screenshot mode reports
+// nothing back; its pixels show the room).
+void tst_Engines::stableGutter_computedStyle()
+{
+    QFETCH(Engine, engine);
+    QFETCH(int, index);
+    const QJsonArray &gutters = engine == Engine::Chromium ? m_chromiumGutters : m_webKitGutters;
+    QCOMPARE(gutters.size(), m_cases.size());
+    const ModernOptions &options = m_cases[index].options;
+    const bool stable = options.stableGutter && options.scope != ModernOptions::Scope::Selector;
+    QCOMPARE(gutters.at(index).toString(), stable ? u"stable"_s : u"auto"_s);
+}
+
+void tst_Engines::darkScheme_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<int>("index");
+    for (const Engine engine : { Engine::Chromium, Engine::WebKit, Engine::Firefox }) {
+        for (const int i : std::as_const(m_darkCases))
+            QTest::addRow("%s: %s", engineName(engine), qPrintable(m_cases[i].name)) << engine << i;
+    }
+}
+
+// The dark cases' page for a visitor who asks for a dark scheme: Chromium told so through its
+// DevTools protocol, Firefox by its preferences, WebKitGTK by a dark GTK theme. Where the code
+// has the dark design the bar shows it, elsewhere the light one (which drawsTheDesign sees for
+// everyone else).
+void tst_Engines::darkScheme()
+{
+    QFETCH(Engine, engine);
+    QFETCH(int, index);
+    const QImage &image = engine == Engine::Chromium ? m_darkChromium
+        : engine == Engine::Firefox                  ? m_darkFirefox
+                                                     : m_darkWebKit;
+    const BarPlace place = placeOf(engine, index, int(m_darkCases.indexOf(index)));
+    const QString mismatch = designMismatch(engine, image, place, m_cases[index], true);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
 void tst_Engines::chromium_stepsTheScripts()
 {
+    // (performance.now() is coarsened to a tenth of a millisecond or so.)
+    QVERIFY2(m_timedClock > virtualTime - 1 && m_timedClock < virtualTime + 50,
+        qPrintable(u"the frames' clock ran %1 ms"_s.arg(m_timedClock)));
+    const auto placeOfTimed = [this](const char16_t *name) {
+        const int index = indexOf(QString::fromUtf16(name));
+        return placeOf(Engine::Chromium, index, int(m_timedCases.indexOf(index)));
+    };
     // The Blinker has moved on to its second colour, with all its derived parts.
-    const int blinker
-        = indexOf(u"blinker: red, blue, 1000 ms (quirks; classic 3D, standard, every scroller)"_s);
-    QVERIFY(blinker >= 0);
     QString mismatch = barMismatch(
-        m_chromium, placeOf(Engine::Chromium, blinker), ScrollbarColours::derivedColors(0x0000FF));
+        m_timedChromium, placeOfTimed(timedCases[0]), ScrollbarColours::derivedColors(0x0000FF));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
     // The Fader's face is its start plus whole steps, more than one of them.
-    const int fader
-        = indexOf(u"fader: 100 ms steps of 16 (quirks; classic 3D, standard, every scroller)"_s);
-    QVERIFY(fader >= 0);
-    const WebRgb face = at(m_chromium, placeOf(Engine::Chromium, fader).at(3, 3));
+    const WebRgb face = at(m_timedChromium, placeOfTimed(timedCases[1]).at(3, 3));
     const qint64 steps = (qint64(face) - 0x800000) / 16;
     QVERIFY2(face >= 0x800000 && (face - 0x800000) % 16 == 0 && steps >= 2 && steps <= 20,
         qPrintable(hex(face)));
 
     // The long round keeps its last colour, the fields at 0 keep black, and emptied Blinker
-    // fields alternate black and white.
-    const std::pair<const char16_t *, WebRgb> settled[] {
-        { u"blinker: count 40, every 50 ms (quirks; classic 3D, standard, every scroller)",
-            0xC0C0C0 },
-        { u"fader: all fields 0 (standards; classic 3D, standard, every scroller)", 0x000000 },
+    // fields show black or white.
+    const std::pair<const char16_t *, QList<WebRgb>> settled[] {
+        { timedCases[2], { 0xC0C0C0 } },
+        { timedCases[3], { 0x000000, 0xFFFFFF } },
+        { timedCases[4], { 0x000000 } },
     };
-    for (const auto &[name, base] : settled) {
-        const int index = indexOf(QString::fromUtf16(name));
-        QVERIFY(index >= 0);
-        mismatch = barMismatch(
-            m_chromium, placeOf(Engine::Chromium, index), ScrollbarColours::derivedColors(base));
-        QVERIFY2(mismatch.isEmpty(), qPrintable(QString::fromUtf16(name) + u": "_s + mismatch));
+    for (const auto &[name, bases] : settled) {
+        QStringList mismatches;
+        for (const WebRgb base : bases) {
+            mismatches << barMismatch(
+                m_timedChromium, placeOfTimed(name), ScrollbarColours::derivedColors(base));
+        }
+        QVERIFY2(mismatches.contains(QString()),
+            qPrintable(QString::fromUtf16(name) + u": "_s + mismatches.join(u"; "_s)));
     }
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -29,7 +30,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -37,6 +40,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
@@ -148,6 +152,8 @@ private Q_SLOTS:
     void designChecks_warnWithoutBlocking();
     void modernPreview_showsTheModernCodeWithoutTheLayer();
     void modernPreview_innerScrollerShowsTheScope();
+    void modernPreview_keepsItsHeightAtTheWindowsOwnSize();
+    void previewConsole_afterTheFader_goesToThePreviewedPagesLog();
     void modernOptions_selectorCheckedByThePreviewsEngine();
     void openInBrowser_opensACopyOfThePreviewedPage();
     void pauseEffects_holdsTheTimers();
@@ -1186,6 +1192,117 @@ void TestDesigner::modernPreview_innerScrollerShowsTheScope()
     // The page's own bar keeps the design.
     const QPoint face(view->width() - 16 + 3, 3);
     QCOMPARE(view->grab().toImage().pixelColor(face), QColor(0x80, 0x80, 0x80));
+}
+
+// At the window's own size the modern view keeps the room the bar being designed needs, with
+// the options open under it (in a room that scrolls) or folded away, and nothing drawn over
+// another.
+void TestDesigner::modernPreview_keepsItsHeightAtTheWindowsOwnSize()
+{
+    showForm();
+    PreviewPanel &panel = m_form->previewPanel();
+    const int classicHeight = m_form->previewView()->height();
+    clickCheckBox(m_form->modernPreviewBox());
+    QTRY_VERIFY(m_form->modernPreviewView()->isVisible());
+    ModernOptionsPanel *options = panel.modernOptionsPanel();
+    QToolButton *toggle = panel.modernOptionsToggle();
+    QVERIFY(toggle->isVisible());
+    QCOMPARE(toggle->accessibleName(), u"Modern options"_s);
+    const auto preview = [&] { return m_form->modernPreviewView()->height(); };
+    const auto checkLayout = [&](const char *state) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY2(preview() >= PreviewPanel::modernPreviewMinimumHeight,
+            qPrintable(u"%1: the modern view is %2 pixels high"_s.arg(QLatin1StringView(state))
+                           .arg(preview())));
+        QVERIFY2(preview() >= classicHeight,
+            qPrintable(u"%1: %2 pixels, the classic view %3"_s.arg(QLatin1StringView(state))
+                           .arg(preview())
+                           .arg(classicHeight)));
+        // The view ends above the switches under it, which stay inside the window.
+        const QRect view(m_form->modernPreviewView()->mapTo(m_form.get(), QPoint()),
+            m_form->modernPreviewView()->size());
+        const QRect box(m_form->modernPreviewBox()->mapTo(m_form.get(), QPoint()),
+            m_form->modernPreviewBox()->size());
+        QVERIFY2(view.bottom() < box.top(), state);
+        QPushButton *viewCode = named<QPushButton>(u"View Code"_s);
+        QVERIFY2(m_form->rect().contains(
+                     QRect(viewCode->mapTo(m_form.get(), QPoint()), viewCode->size())),
+            state);
+    };
+    QVERIFY(options->isVisible());
+    checkLayout("options open");
+
+    // Space on the heading folds the options away and brings them back.
+    toggle->setFocus();
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QVERIFY(!options->isVisible());
+    checkLayout("options folded away");
+    QTest::keyClick(toggle, Qt::Key_Space);
+    QVERIFY(options->isVisible());
+    checkLayout("options open again");
+
+    // Tab from the heading reaches the first option, scrolled into view.
+    QTest::keyClick(toggle, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(options->scopeBox()));
+    QVERIFY(!options->scopeBox()->visibleRegion().isEmpty());
+}
+
+namespace {
+
+// The messages of the engine's own console category ("js") and of the program's log of
+// previewed pages while a test runs.
+QStringList engineConsole;
+QStringList pageLog;
+QtMessageHandler previousHandler = nullptr;
+
+void collectConsole(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && qstrcmp(context.category, "js") == 0)
+        engineConsole << message;
+    if (context.category && qstrcmp(context.category, "quendrel.preview.page") == 0)
+        pageLog << message;
+    previousHandler(type, context, message);
+}
+
+} // namespace
+
+// After the Fader, a style-sheet mode leaves the Fader's onload call in the classic document
+// (as the classic program did), and the classic preview's engine reports the missing fader()
+// when it loads the page, here while the modern preview is shown. The previewed page's console
+// goes to the program's log of previewed pages, named after its view, not to the program's
+// standard error.
+void TestDesigner::previewConsole_afterTheFader_goesToThePreviewedPagesLog()
+{
+    engineConsole.clear();
+    pageLog.clear();
+    QLoggingCategory::setFilterRules(u"quendrel.preview.page.info=true"_s);
+    previousHandler = qInstallMessageHandler(collectConsole);
+    const auto restore = qScopeGuard([] {
+        qInstallMessageHandler(previousHandler);
+        QLoggingCategory::setFilterRules(QString());
+    });
+    showForm();
+    QSignalSpy classicLoaded(m_form->previewView(), &QWebEngineView::loadFinished);
+    clickTab(TForm1::FaderPageIndex);
+    QVERIFY(classicLoaded.wait(20000));
+    ModernPreviewView *modern = m_form->modernPreviewView();
+    QSignalSpy modernLoaded(modern, &QWebEngineView::loadFinished);
+    clickCheckBox(m_form->modernPreviewBox());
+    QVERIFY(modernLoaded.wait(20000));
+    classicLoaded.clear();
+    clickTab(TForm1::Standard3DPage);
+    QVERIFY(m_form->document().body().text().startsWith(u"<body onload=\"fader()\">"_s));
+    QVERIFY(!m_form->document().head().text().contains(u"function fader"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!pageLog.isEmpty() || !engineConsole.isEmpty(), 20000);
+    clickCheckBox(m_form->modernPreviewBox());
+    QTest::qWait(500);
+    QVERIFY2(engineConsole.isEmpty(), qPrintable(engineConsole.join(u'\n')));
+    QCOMPARE(pageLog.size(), 1);
+    QVERIFY2(pageLog.first().startsWith(u"preview, "_s)
+            && pageLog.first().endsWith(
+                u"(error): Uncaught ReferenceError: fader is not defined"_s),
+        qPrintable(pageLog.first()));
 }
 
 void TestDesigner::modernOptions_selectorCheckedByThePreviewsEngine()
