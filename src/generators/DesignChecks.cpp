@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +64,17 @@ bool DesignChecks::faderFlashesTooOften(const FaderSettings &settings)
     // The script shows start, start + step, ... up to start + range, then jumps back to start:
     // n changes a round, the last one the jump. Two flashing changes fewer than `gap` ticks apart
     // are closer than a third of a second.
+    // A long round takes a fifth of a second to walk; the designer asks again for the same
+    // settings as its checks are shown.
+    struct Walked
+    {
+        qint64 delay, start, range, step;
+        bool tooOften;
+    };
+    thread_local std::optional<Walked> lastWalk;
+    if (lastWalk && lastWalk->delay == settings.delay && lastWalk->start == settings.start
+        && lastWalk->range == settings.range && lastWalk->step == settings.step)
+        return lastWalk->tooOften;
     const qint64 n = settings.range / settings.step + 1;
     const qint64 gap = (ScrollbarColours::flashGap + std::max<qint64>(settings.delay, 1) - 1)
         / std::max<qint64>(settings.delay, 1);
@@ -94,7 +106,9 @@ bool DesignChecks::faderFlashesTooOften(const FaderSettings &settings)
         walk(tail, n);
     }
     // From the last flash of a round to the first of the next.
-    return tooOften || (first >= 0 && first + n - last < gap);
+    tooOften = tooOften || (first >= 0 && first + n - last < gap);
+    lastWalk = Walked { settings.delay, settings.start, settings.range, settings.step, tooOften };
+    return tooOften;
 }
 
 QStringList DesignChecks::faderWarnings(const FaderSettings &settings)

@@ -30,9 +30,11 @@ QString quoted(QString text)
 QString scriptFrom(const QString &values, const ModernOptions &options, const QStringList &units)
 {
     const ModernStyleSheet::EffectRule rule = ModernStyleSheet::effectRule(options);
+    QString track = ModernOptions::firefoxTrackProperty(options.firefoxTrack);
+    track.remove(u"--scrollbar-"_s);
     const QString settings = values
-        + u"    const barParts = %1;\r\n    const firefoxBars = %2;\r\n"_s.arg(
-            quoted(rule.barParts), quoted(rule.firefoxBars));
+        + u"    const barParts = %1;\r\n    const firefoxBars = %2, firefoxTrack = %3;\r\n"_s.arg(
+            quoted(rule.barParts), quoted(rule.firefoxBars), quoted(track));
     QString script = u"<script>\r\n"_s + QString::fromUtf16(header)
         + u"(function () {\r\n    'use strict';\r\n\r\n"_s + settings;
     for (const QString &unit : units)

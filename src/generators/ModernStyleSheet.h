@@ -21,8 +21,9 @@
 namespace ModernStyleSheet {
 
 // Where an effect sets the part properties so that a step restyles the bar alone: the bar's
-// pseudo-elements in the options' scope, and for Firefox (no such pseudo-elements) the elements
-// its scrollbar-color rule is on.
+// pseudo-elements in the options' scope; for Firefox (no such pseudo-elements) the elements its
+// scrollbar-color rule is on, where the effect sets that property itself (the root element's
+// part properties would outweigh a rule for every element).
 struct EffectRule
 {
     QString barParts;

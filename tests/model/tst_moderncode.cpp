@@ -615,7 +615,8 @@ void tst_ModernCode::effects_ruleOnTheBarPartsOfTheScope()
                 u"2"_s, u"255"_s, blinkerColors({ clRed, clBlue }), options) }) {
         QVERIFY2(
             code.contains(u"    const barParts = '%1';\r\n"_s.arg(barParts)), qPrintable(code));
-        QVERIFY(code.contains(u"    const firefoxBars = '%1';\r\n"_s.arg(firefoxBars)));
+        QVERIFY(code.contains(
+            u"    const firefoxBars = '%1', firefoxTrack = 'track';\r\n"_s.arg(firefoxBars)));
         QVERIFY(code.contains(u"adoptedStyleSheets"_s));
         QVERIFY(!code.contains(u"documentElement.style"_s));
         QVERIFY(code.contains(u"visibilitychange"_s));
