@@ -278,8 +278,13 @@ namespace ModernStyleSheet {
 EffectRule effectRule(const ModernOptions &options)
 {
     const ScopeRules scope = scopeRules(options);
+    // Only the parts the look styles: a rule for a button, even one that sets nothing Chromium
+    // draws, gives the flat bar buttons.
+    const QStringList drawn = options.look == ModernOptions::Look::Classic3D
+        ? QStringList { QString(), u"-thumb"_s, u"-button"_s, u"-track"_s, u"-corner"_s }
+        : QStringList { QString(), u"-thumb"_s, u"-corner"_s };
     QStringList parts;
-    for (const QString &part : { QString(), u"-thumb"_s, u"-button"_s, u"-track"_s, u"-corner"_s })
+    for (const QString &part : drawn)
         parts << scope.subject + u"::-webkit-scrollbar"_s + part;
     return { parts.join(u','), scope.firefoxSubject };
 }

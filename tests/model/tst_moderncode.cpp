@@ -590,13 +590,20 @@ void tst_ModernCode::effects_ruleOnTheBarPartsOfTheScope_data()
     ModernOptions selector;
     selector.scope = ModernOptions::Scope::Selector;
     selector.selector = u"pre, [data-x='y']"_s;
-    const auto parts = [](const QString &subject) {
+    ModernOptions flat;
+    flat.look = ModernOptions::Look::Flat;
+    const auto parts = [](const QString &subject, bool classic = true) {
         QStringList list;
-        for (const char *part : { "", "-thumb", "-button", "-track", "-corner" })
-            list << subject + u"::-webkit-scrollbar"_s + QLatin1StringView(part);
+        for (const char *part : { "", "-thumb", "-button", "-track", "-corner" }) {
+            if (classic || (qstrcmp(part, "-button") != 0 && qstrcmp(part, "-track") != 0))
+                list << subject + u"::-webkit-scrollbar"_s + QLatin1StringView(part);
+        }
         return list.join(u',');
     };
     QTest::newRow("nominal: every scroller") << every << parts(QString()) << u"*"_s;
+    // A rule for the buttons would give the flat bar buttons.
+    QTest::newRow("the flat look: no buttons, no track")
+        << flat << parts(QString(), false) << u"*"_s;
     QTest::newRow("the page only") << page << parts(u":is(html,body)"_s) << u":root"_s;
     QTest::newRow("a selector with quotes")
         << selector << parts(u":is(pre, [data-x=\\'y\\'])"_s) << u":is(pre, [data-x=\\'y\\'])"_s;
