@@ -4,6 +4,7 @@
 // documents. The parent process runs the measured program and the bare engine as child
 // processes of this same binary and prints one table.
 
+#include "EffectCosts.h"
 #include "HtmlDocumentDialogs.h"
 #include "HtmlDocumentEditor.h"
 #include "HtmlDocumentSession.h"
@@ -1313,6 +1314,7 @@ int runParent(int repetitions, int starts)
     check(printModernCodeSizes(out),
         u"modern style sheet at most 3 KB (classic 3D) and 1 KB (flat) on each mode's first "
         u"values"_s);
+    budget += EffectCosts::measure(out, 3);
     out << "Budget:\n" << budget.join(u'\n') << '\n';
     return 0;
 }
@@ -1332,6 +1334,13 @@ int main(int argc, char *argv[])
     const QString child = option(u"--child"_s, QString());
     const int repetitions = option(u"--repetitions"_s, u"30"_s).toInt();
 
+    if (arguments.contains(u"--effect-costs"_s)) {
+        QTextStream out(stdout);
+        const QStringList budget
+            = EffectCosts::measure(out, option(u"--repetitions"_s, u"3"_s).toInt());
+        out << "Budget:\n" << budget.join(u'\n') << '\n';
+        return 0;
+    }
     if (arguments.contains(u"--modern-code-sizes"_s)) {
         QTextStream out(stdout);
         return printModernCodeSizes(out) ? 0 : 1;
