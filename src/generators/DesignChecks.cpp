@@ -61,9 +61,6 @@ bool DesignChecks::faderFlashesTooOften(const FaderSettings &settings)
     constexpr qint64 colours = 0x1000000;
     if (settings.delay >= ScrollbarColours::flashGap || settings.step <= 0)
         return false;
-    // The script shows start, start + step, ... up to start + range, then jumps back to start:
-    // n changes a round, the last one the jump. Two flashing changes fewer than `gap` ticks apart
-    // are closer than a third of a second.
     // A long round takes a fifth of a second to walk; the designer asks again for the same
     // settings as its checks are shown.
     struct Walked
@@ -75,6 +72,9 @@ bool DesignChecks::faderFlashesTooOften(const FaderSettings &settings)
     if (lastWalk && lastWalk->delay == settings.delay && lastWalk->start == settings.start
         && lastWalk->range == settings.range && lastWalk->step == settings.step)
         return lastWalk->tooOften;
+    // The script shows start, start + step, ... up to start + range, then jumps back to start:
+    // n changes a round, the last one the jump. Two flashing changes fewer than `gap` ticks apart
+    // are closer than a third of a second.
     const qint64 n = settings.range / settings.step + 1;
     const qint64 gap = (ScrollbarColours::flashGap + std::max<qint64>(settings.delay, 1) - 1)
         / std::max<qint64>(settings.delay, 1);
