@@ -6,6 +6,7 @@
 
 #include "ColorRow.h"
 #include "ColorRowDefinition.h"
+#include "EffectCosts.h"
 #include "HtmlDocumentDialogs.h"
 #include "HtmlDocumentEditor.h"
 #include "HtmlDocumentSession.h"
@@ -1212,7 +1213,7 @@ QStringList actionRows(
     return budget;
 }
 
-int runParent(int repetitions, int starts)
+int runParent(int repetitions, int starts, bool effectCosts)
 {
     QTextStream out(stdout);
     QStringList budget;
@@ -1337,6 +1338,8 @@ int runParent(int repetitions, int starts)
     check(printModernCodeSizes(out),
         u"modern style sheet at most 3 KB (classic 3D) and 1 KB (flat) on each mode's first "
         u"values"_s);
+    if (effectCosts)
+        budget += EffectCosts::measure(out, 3);
     out << "Budget:\n" << budget.join(u'\n') << '\n';
     return 0;
 }
@@ -1356,6 +1359,13 @@ int main(int argc, char *argv[])
     const QString child = option(u"--child"_s, QString());
     const int repetitions = option(u"--repetitions"_s, u"30"_s).toInt();
 
+    if (arguments.contains(u"--effect-costs"_s)) {
+        QTextStream out(stdout);
+        const QStringList budget
+            = EffectCosts::measure(out, option(u"--repetitions"_s, u"3"_s).toInt());
+        out << "Budget:\n" << budget.join(u'\n') << '\n';
+        return 0;
+    }
     if (arguments.contains(u"--modern-code-sizes"_s)) {
         QTextStream out(stdout);
         return printModernCodeSizes(out) ? 0 : 1;
@@ -1375,5 +1385,6 @@ int main(int argc, char *argv[])
         return runEditorOpen();
     if (child == u"actions-floor")
         return runFairFloors(option(u"--manifest"_s, QString()), layout);
-    return runParent(repetitions, option(u"--starts"_s, u"10"_s).toInt());
+    return runParent(repetitions, option(u"--starts"_s, u"10"_s).toInt(),
+        !arguments.contains(u"--without-effect-costs"_s));
 }

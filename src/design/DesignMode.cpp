@@ -153,7 +153,9 @@ QStringList faderChecks(const DesignInputs &inputs)
         faderField(inputs, FaderField::Step));
     if (!settings)
         return {};
-    QStringList warnings = DesignChecks::faderWarnings(*settings);
+    QStringList warnings
+        = DesignChecks::contrastWarnings(ModernScrollbarCode::faderDesigns(*settings));
+    warnings << DesignChecks::faderWarnings(*settings);
     warnings << DesignChecks::endlessMotionWarning();
     return warnings;
 }
@@ -184,7 +186,7 @@ QStringList blinkerChecks(const DesignInputs &inputs)
     if (!settings)
         return {};
     QStringList warnings
-        = DesignChecks::contrastWarnings(ScrollbarColours::derivedColors(settings->colors.first()));
+        = DesignChecks::contrastWarnings(ModernScrollbarCode::blinkerDesigns(*settings));
     warnings << DesignChecks::blinkerWarnings(*settings);
     warnings << DesignChecks::endlessMotionWarning();
     return warnings;

@@ -3,6 +3,7 @@
 
 #include "BlinkerEffect.h"
 #include "ColorInput.h"
+#include "DesignChecks.h"
 #include "FaderEffect.h"
 #include "FirefoxPair.h"
 #include "ScrollbarCssStyles.h"
@@ -161,6 +162,11 @@ QStringList DesignSession::designWarnings() const
     const DesignMode &mode = DesignMode::of(*m_lastCodeGenerator);
     QStringList warnings = mode.checks(inputsOf(mode));
     warnings << FirefoxPair::warnings(lastDesigns(), m_modernOptions.firefoxTrack);
+    // Only where the modern code has a script: settings that change nothing write none.
+    if (m_modernOptions.scope == ModernOptions::Scope::EveryScroller
+        && mode.writes == DesignMode::Writes::Script
+        && mode.modernCode(inputsOf(mode), m_modernOptions, std::nullopt).contains(u"<script>"_s))
+        warnings << DesignChecks::everyScrollerEffectWarning();
     return warnings;
 }
 

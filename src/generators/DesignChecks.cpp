@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -54,28 +56,97 @@ QStringList DesignChecks::blinkerWarnings(const BlinkerSettings &settings)
     return warnings;
 }
 
+bool DesignChecks::faderFlashesTooOften(const FaderSettings &settings)
+{
+    constexpr qint64 colours = 0x1000000;
+    if (settings.delay >= ScrollbarColours::flashGap || settings.step <= 0)
+        return false;
+    // A long round takes a fifth of a second to walk; the designer asks again for the same
+    // settings as its checks are shown.
+    struct Walked
+    {
+        qint64 delay, start, range, step;
+        bool tooOften;
+    };
+    thread_local std::optional<Walked> lastWalk;
+    if (lastWalk && lastWalk->delay == settings.delay && lastWalk->start == settings.start
+        && lastWalk->range == settings.range && lastWalk->step == settings.step)
+        return lastWalk->tooOften;
+    // The script shows start, start + step, ... up to start + range, then jumps back to start:
+    // n changes a round, the last one the jump. Two flashing changes fewer than `gap` ticks apart
+    // are closer than a third of a second.
+    const qint64 n = settings.range / settings.step + 1;
+    const qint64 gap = (ScrollbarColours::flashGap + std::max<qint64>(settings.delay, 1) - 1)
+        / std::max<qint64>(settings.delay, 1);
+    const auto colourAt
+        = [&](qint64 k) { return WebRgb((settings.start + (k % n) * settings.step) % colours); };
+    // Past 2^24 steps the colours come round again, so a longer round is walked for its first
+    // 2^24 steps (and a gap more) and for the steps before the jump back.
+    const qint64 head = std::min(n, colours + gap);
+    const qint64 tail = n > head ? std::max(head, n - 1 - gap) : n;
+    qint64 first = -1;
+    qint64 last = -1;
+    bool tooOften = false;
+    const auto walk = [&](qint64 from, qint64 to) {
+        ScrollbarColours::FlashFacts shown = ScrollbarColours::flashFacts(colourAt(from));
+        for (qint64 k = from; k < to && !tooOften; ++k) {
+            const ScrollbarColours::FlashFacts next = ScrollbarColours::flashFacts(colourAt(k + 1));
+            if (ScrollbarColours::flashes(shown, next)) {
+                tooOften = last >= 0 && k - last < gap;
+                if (first < 0)
+                    first = k;
+                last = k;
+            }
+            shown = next;
+        }
+    };
+    walk(0, head);
+    if (tail < n) {
+        last = -1;
+        walk(tail, n);
+    }
+    // From the last flash of a round to the first of the next.
+    tooOften = tooOften || (first >= 0 && first + n - last < gap);
+    lastWalk = Walked { settings.delay, settings.start, settings.range, settings.step, tooOften };
+    return tooOften;
+}
+
 QStringList DesignChecks::faderWarnings(const FaderSettings &settings)
 {
+    if (!faderFlashesTooOften(settings))
+        return {};
+    return { u"The Fader's colour jumps far enough to flash more than three times a second "
+             u"(WCAG 2.3.1). The modern code holds such jumps to three a second; a smaller step "
+             u"or a longer loop interval avoids them."_s };
+}
+
+QStringList DesignChecks::contrastWarnings(const QList<ScrollbarPartColors> &designs)
+{
+    if (designs.size() == 1)
+        return contrastWarnings(designs.first());
+    double thumb = std::numeric_limits<double>::infinity();
+    double arrow = thumb;
+    for (const ScrollbarPartColors &colors : designs) {
+        thumb = std::min(thumb, ScrollbarColours::contrastRatio(colors.face, colors.trackTone()));
+        arrow = std::min(arrow, ScrollbarColours::contrastRatio(colors.arrow, colors.face));
+    }
     QStringList warnings;
-    if (settings.delay >= ScrollbarColours::flashGap)
-        return warnings;
-    const auto colour = [](qint64 value) { return WebRgb(value % 0x1000000); };
-    const qint64 start = settings.start;
-    // One step, and the jump back from the end of the range to the start.
-    bool stepFlashes = ScrollbarColours::flashes(colour(start), colour(start + settings.step));
-    qint64 last = start;
-    if (settings.step > 0)
-        last = start + (settings.range / settings.step) * settings.step;
-    const qint64 ticksPerRound = settings.step > 0 ? settings.range / settings.step + 1 : 0;
-    const bool wrapFlashes = ticksPerRound > 0
-        && ticksPerRound * std::max<qint64>(settings.delay, 1) < ScrollbarColours::flashGap
-        && ScrollbarColours::flashes(colour(last), colour(start));
-    if (stepFlashes || wrapFlashes) {
-        warnings << u"The Fader's colour jumps far enough to flash more than three times a "
-                    u"second (WCAG 2.3.1). The modern code holds such jumps to three a second; a "
-                    u"smaller step or a longer loop interval avoids them."_s;
+    if (thumb < minimumContrast) {
+        warnings << u"Thumb against track: contrast %1 at its lowest, below 3:1. Visitors may "
+                    u"not find the thumb (WCAG 1.4.11)."_s.arg(ratioText(thumb));
+    }
+    if (arrow < minimumContrast) {
+        warnings << u"Arrows against button face: contrast %1 at its lowest, below 3:1. Visitors "
+                    u"may not see the arrows (WCAG 1.4.11)."_s.arg(ratioText(arrow));
     }
     return warnings;
+}
+
+QString DesignChecks::everyScrollerEffectWarning()
+{
+    return u"With \"every scroller\", each step of the effect restyles every scrolling element "
+           u"of the page, which keeps visitors' computers busy. \"The page only\" or a selector "
+           u"costs far less."_s;
 }
 
 QString DesignChecks::endlessMotionWarning()

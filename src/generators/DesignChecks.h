@@ -3,6 +3,7 @@
 
 #include "EffectSettings.h"
 
+#include <QList>
 #include <QStringList>
 
 // Checks of a design the author sees while designing; they only warn, never block. Contrast of
@@ -14,9 +15,16 @@ public:
     static constexpr double minimumContrast = 3.0;
 
     static QStringList contrastWarnings(const ScrollbarPartColors &colors);
+    // The same over every set of colours an effect shows, at the lowest contrast among them.
+    static QStringList contrastWarnings(const QList<ScrollbarPartColors> &designs);
     // The classic Blinker as written: its interval and its colours shown one after the other.
     static QStringList blinkerWarnings(const BlinkerSettings &settings);
+    // The Fader's whole round, the jump back to its start included: two flashing changes
+    // (general or red) closer than ScrollbarColours::flashGap.
+    static bool faderFlashesTooOften(const FaderSettings &settings);
     static QStringList faderWarnings(const FaderSettings &settings);
     // Every script effect runs until the visitor leaves the page.
     static QString endlessMotionWarning();
+    // An effect's modern code on every scroller of the page restyles all of them on each step.
+    static QString everyScrollerEffectWarning();
 };

@@ -26,6 +26,17 @@ std::optional<FaderSettings> FaderSettings::read(
     return settings;
 }
 
+bool FaderSettings::changesColour() const
+{
+    return step > 0 && range >= step && step % 0x1000000 != 0;
+}
+
+bool BlinkerSettings::changesColour() const
+{
+    return std::any_of(
+        colors.cbegin(), colors.cend(), [this](WebRgb colour) { return colour != colors.first(); });
+}
+
 std::optional<BlinkerSettings> BlinkerSettings::read(
     const QString &countText, const QString &intervalText, const std::array<TColor, 12> &colors)
 {

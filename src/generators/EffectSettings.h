@@ -20,6 +20,10 @@ struct FaderSettings
     // classic code is missing too.
     static std::optional<FaderSettings> read(
         const QString &delay, const QString &start, const QString &range, const QString &step);
+
+    // Whether the bar ever shows another colour: a step that reaches past the start within the
+    // range and moves the colour number's low 24 bits.
+    bool changesColour() const;
 };
 
 // The Blinker's settings as the modern script runs them: the count as the classic field reads
@@ -36,4 +40,7 @@ struct BlinkerSettings
     // The fields as typed; nothing when the count leaves fewer than two colours to show.
     static std::optional<BlinkerSettings> read(const QString &countText,
         const QString &intervalText, const std::array<TColor, 12> &colors);
+
+    // Whether the colours shown are not all the same.
+    bool changesColour() const;
 };

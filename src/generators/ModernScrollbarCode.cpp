@@ -56,7 +56,9 @@ QString fader(const QString &delay, const QString &start, const QString &range, 
         return QString();
     const WebRgb first = WebRgb(settings->start % 0x1000000);
     const QString sheet = ModernStyleSheet::of(ScrollbarColours::derivedColors(first), options);
-    return sheet.isEmpty() ? QString() : sheet + ModernEffectScripts::fader(*settings);
+    if (sheet.isEmpty() || !settings->changesColour())
+        return sheet;
+    return sheet + ModernEffectScripts::fader(*settings, options);
 }
 
 QString blinker(const QString &countText, const QString &intervalText,
@@ -68,7 +70,9 @@ QString blinker(const QString &countText, const QString &intervalText,
         return QString();
     const QString sheet
         = ModernStyleSheet::of(ScrollbarColours::derivedColors(settings->colors.first()), options);
-    return sheet.isEmpty() ? QString() : sheet + ModernEffectScripts::blinker(*settings);
+    if (sheet.isEmpty() || !settings->changesColour())
+        return sheet;
+    return sheet + ModernEffectScripts::blinker(*settings, options);
 }
 
 QList<ScrollbarPartColors> faderDesigns(const FaderSettings &settings)

@@ -13,10 +13,10 @@
 // The code for today's browsers that shows the same design as the classic code of each mode:
 // the style sheet (ModernStyleSheet) in the mode's colours (ScrollbarColours), drawn as the
 // options say, and for the two script modes a short script that animates it
-// (ModernEffectScripts). Each result is the text to put between <head> and </head>; it needs
-// nothing in the body tag. An empty result means the classic generator writes no code either
-// (or the options' selector cannot be written). `dark` is the design's set for dark colour
-// schemes, written when the options ask for it.
+// (ModernEffectScripts), left out where the settings never change the colour. Each result is the
+// text to put between <head> and </head>; it needs nothing in the body tag. An empty result means
+// the classic generator writes no code either (or the options' selector cannot be written). `dark`
+// is the design's set for dark colour schemes, written when the options ask for it.
 namespace ModernScrollbarCode {
 
 QString standard3D(TColor overall, const ModernOptions &options = {},

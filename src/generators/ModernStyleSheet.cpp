@@ -155,8 +155,8 @@ QString shadedFace(const ScrollbarPartColors &colors, int step)
     return u"linear-gradient(%1 0 0),%2"_s.arg(tint, var(u"face"));
 }
 
-QString rootRule(const ScrollbarPartColors &colors, const ModernOptions &options,
-    const ScopeRules &scope, const QString &more)
+QString rootRule(
+    const ScrollbarPartColors &colors, const ModernOptions &options, const ScopeRules &scope)
 {
     QString declarations = partProperties(colors);
     if (options.hover)
@@ -165,7 +165,6 @@ QString rootRule(const ScrollbarPartColors &colors, const ModernOptions &options
         declarations
             += u"--scrollbar-active:%1;"_s.arg(ScrollbarColours::hexText(*options.pressed));
     }
-    declarations += more;
     if (options.stableGutter && scope.gutterSubject == u":root")
         declarations += u"scrollbar-gutter:stable;"_s;
     declarations.chop(1);
@@ -190,7 +189,7 @@ QString classicRules(
     macros += thumbStates ? u"--sbe:%1;--sbr:var(--sbe),%2;"_s.arg(raisedEdge, face)
                           : u"--sbr:%1,%2;"_s.arg(raisedEdge, face);
     macros += u"--sbp:%1,%2;"_s.arg(edge(geometry.pressedEdge), face);
-    QString css = rootRule(colors, options, scope, macros);
+    QString css = rootRule(colors, options, scope);
 
     const int thickness = options.barPixels();
     const QString raised = u"var(--sbr)"_s;
@@ -206,9 +205,12 @@ QString classicRules(
     // Chromium gives a bar buttons only through a rule for every button; the single-button
     // form then hides the doubled ones.
     // The thumb's least length; the buttons are longer. Across the bar, no more than the bar.
+    // The layers are worked out on the thumb and the buttons themselves, so that they follow
+    // part colours an effect sets on the bar's parts alone.
     css += rule({ sb(u"-thumb"_s), sb(u"-button"_s) },
-        u"background:%1;min-width:%2px;min-height:%2px"_s.arg(raised).arg(
-            std::min(geometry.thumbMinimum, thickness)));
+        macros
+            + u"background:%1;min-width:%2px;min-height:%2px"_s.arg(raised).arg(
+                std::min(geometry.thumbMinimum, thickness)));
     if (options.hover)
         css += rule({ sb(u"-thumb:hover"_s) }, u"background:var(--sbe),"_s + var(u"hover"));
     if (options.pressed)
@@ -237,7 +239,7 @@ QString flatRules(
 {
     const auto sb
         = [&scope](const QString &part) { return scope.subject + u"::-webkit-scrollbar"_s + part; };
-    QString css = rootRule(colors, options, scope, QString());
+    QString css = rootRule(colors, options, scope);
     css += rule({ sb(QString()) }, u"width:%1px;height:%1px"_s.arg(options.barPixels()));
     css += rule({ sb(QString()), sb(u"-corner"_s) }, u"background:"_s + var(u"track"));
     QString thumb = u"background:"_s + var(u"face");
@@ -272,6 +274,20 @@ QString firefoxRules(const ModernOptions &options, const ScopeRules &scope)
 } // namespace
 
 namespace ModernStyleSheet {
+
+EffectRule effectRule(const ModernOptions &options)
+{
+    const ScopeRules scope = scopeRules(options);
+    // Only the parts the look styles: a rule for a button, even one that sets nothing Chromium
+    // draws, gives the flat bar buttons.
+    const QStringList drawn = options.look == ModernOptions::Look::Classic3D
+        ? QStringList { QString(), u"-thumb"_s, u"-button"_s, u"-track"_s, u"-corner"_s }
+        : QStringList { QString(), u"-thumb"_s, u"-corner"_s };
+    QStringList parts;
+    for (const QString &part : drawn)
+        parts << scope.subject + u"::-webkit-scrollbar"_s + part;
+    return { parts.join(u','), scope.firefoxSubject };
+}
 
 QString css(const ScrollbarPartColors &colors, const ModernOptions &options,
     const std::optional<ScrollbarPartColors> &dark)

@@ -16,9 +16,20 @@
 //   tone: the track where a plain colour stands for it, and Firefox's track by default);
 //   --scrollbar-hover and --scrollbar-active when the options set the thumb's colours under the
 //   pointer and held down.
-// Each rule is written once; the layers the classic bar repeats are named once on the root
-// element (--sb*), from the part properties.
+// Each rule is written once; the layers the classic bar repeats are named once (--sb*), from the
+// part properties, on the thumb and the buttons that draw them.
 namespace ModernStyleSheet {
+
+// Where an effect sets the part properties so that a step restyles the bar alone: the bar's
+// pseudo-elements in the options' scope; for Firefox (no such pseudo-elements) the elements its
+// scrollbar-color rule is on, where the effect sets that property itself (the root element's
+// part properties would outweigh a rule for every element).
+struct EffectRule
+{
+    QString barParts;
+    QString firefoxBars;
+};
+EffectRule effectRule(const ModernOptions &options);
 
 // The sheet's text, for a .css file; empty where the options' selector cannot be written.
 QString css(const ScrollbarPartColors &colors, const ModernOptions &options = {},

@@ -4,6 +4,7 @@
 #include "TJvRgbToHtml.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -78,6 +79,21 @@ WebRgb fromHls(double h, double l, double s)
     return (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
 
+// The linear values of a colour's channels, as relative luminance weighs them; each byte's
+// value is worked out once.
+std::array<double, 3> linearChannels(WebRgb rgb)
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values {};
+        for (std::size_t byte = 0; byte < values.size(); ++byte) {
+            const double c = double(byte) / 255.0;
+            values[byte] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return { table[(rgb >> 16) & 255], table[(rgb >> 8) & 255], table[rgb & 255] };
+}
+
 } // namespace
 
 WebRgb ScrollbarPartColors::trackTone() const
@@ -150,12 +166,8 @@ ScrollbarPartColors advanced3DColors(TColor face, TColor trackbar, TColor light3
 
 double relativeLuminance(WebRgb rgb)
 {
-    const auto linear = [](WebRgb byte) {
-        const double c = byte / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear((rgb >> 16) & 255) + 0.7152 * linear((rgb >> 8) & 255)
-        + 0.0722 * linear(rgb & 255);
+    const auto [r, g, b] = linearChannels(rgb);
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
 }
 
 double contrastRatio(WebRgb a, WebRgb b)
@@ -165,11 +177,45 @@ double contrastRatio(WebRgb a, WebRgb b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+FlashFacts flashFacts(WebRgb rgb)
+{
+    const auto [r, g, b] = linearChannels(rgb);
+    FlashFacts facts;
+    facts.luminance = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    facts.saturatedRed = r + g + b > 0 && r / (r + g + b) >= 0.8;
+    facts.redness = std::max(0.0, r - g - b) * 320;
+    return facts;
+}
+
+bool generalFlash(const FlashFacts &from, const FlashFacts &to)
+{
+    return std::abs(from.luminance - to.luminance) >= 0.1
+        && std::min(from.luminance, to.luminance) < 0.8;
+}
+
+bool redFlash(const FlashFacts &from, const FlashFacts &to)
+{
+    return (from.saturatedRed || to.saturatedRed) && std::abs(from.redness - to.redness) > 20;
+}
+
+bool flashes(const FlashFacts &from, const FlashFacts &to)
+{
+    return generalFlash(from, to) || redFlash(from, to);
+}
+
+bool generalFlash(WebRgb from, WebRgb to)
+{
+    return generalFlash(flashFacts(from), flashFacts(to));
+}
+
+bool redFlash(WebRgb from, WebRgb to)
+{
+    return redFlash(flashFacts(from), flashFacts(to));
+}
+
 bool flashes(WebRgb from, WebRgb to)
 {
-    const double a = relativeLuminance(from);
-    const double b = relativeLuminance(to);
-    return std::abs(a - b) >= 0.1 && std::min(a, b) < 0.8;
+    return flashes(flashFacts(from), flashFacts(to));
 }
 
 } // namespace ScrollbarColours

@@ -51,10 +51,27 @@ ScrollbarPartColors advanced3DColors(TColor face, TColor trackbar, TColor light3
 ScrollbarPartColors derivedColors(WebRgb base);
 WebRgb checkerTone(WebRgb face, WebRgb highlight);
 
-// WCAG 2.2 relative luminance and contrast ratio, and the general flash threshold: a change of
-// a tenth or more of the luminance where the darker colour is below 0.8.
+// WCAG 2.2 relative luminance and contrast ratio, and the two flash thresholds of 2.3.1: the
+// general one, a change of a tenth or more of the luminance where the darker colour is below 0.8;
+// the red one (WCAG 2.2's working definition of a transition involving a saturated red), a change
+// to or from a colour with R / (R + G + B) of 0.8 or more where max(0, R - G - B) x 320 moves by
+// more than 20, in linear values. A change flashes when it passes either.
 double relativeLuminance(WebRgb rgb);
 double contrastRatio(WebRgb a, WebRgb b);
+bool generalFlash(WebRgb from, WebRgb to);
+bool redFlash(WebRgb from, WebRgb to);
 bool flashes(WebRgb from, WebRgb to);
+
+// What the flash rules read of one colour, worked out once for a walk through many changes.
+struct FlashFacts
+{
+    double luminance = 0;
+    bool saturatedRed = false;
+    double redness = 0;
+};
+FlashFacts flashFacts(WebRgb rgb);
+bool generalFlash(const FlashFacts &from, const FlashFacts &to);
+bool redFlash(const FlashFacts &from, const FlashFacts &to);
+bool flashes(const FlashFacts &from, const FlashFacts &to);
 
 } // namespace ScrollbarColours

@@ -164,6 +164,7 @@ void TestDesignSession::run_writesWhatEachModeGenerates_data()
 
     const QString endless = u"The effect runs as long as the page is open"_s;
     const QString firefox = u"Firefox shows only thumb and track"_s;
+    const QString everyScroller = u"With \"every scroller\", each step of the effect"_s;
     QTest::newRow("Standard 3D: gray, its checker track too close to the face")
         << Generator::Standard3D << QList<TColor> { clGray }
         << u"              scrollbar-base-color:808080;"_s << u"--scrollbar-face:#808080;"_s
@@ -182,11 +183,13 @@ void TestDesignSession::run_writesWhatEachModeGenerates_data()
         << Generator::Fader << QList<TColor> {}
         << u" <script language=\"JavaScript\">var sleeping = 13;var starting=2000050;var peep=70;"_s
         << u"    const start = 2000050, range = 70, step = 1, delay = 13;"_s
-        << QStringList { endless, firefox };
+        << QStringList { u"Thumb against track: contrast 1.6:1 at its lowest"_s, endless, firefox,
+               everyScroller };
     QTest::newRow("Blinker: black and white every 100 ms")
         << Generator::Blinker << QList<TColor> {} << u"timer=setTimeout('blinker()', 100);"_s
         << u"    const count = 2, interval = 334;"_s
-        << QStringList { u"Colours 1 and 2 flash: every 100 ms"_s, endless, firefox };
+        << QStringList { u"Thumb against track: contrast 1.0:1 at its lowest"_s,
+               u"Colours 1 and 2 flash: every 100 ms"_s, endless, firefox, everyScroller };
 }
 
 void TestDesignSession::run_writesWhatEachModeGenerates()
@@ -230,10 +233,12 @@ void TestDesignSession::modernCode_followsTheLastCodeGenerator()
     std::array<TColor, 12> silver;
     silver.fill(clSilver);
     QCOMPARE(m_session->modernCode(), ModernScrollbarCode::blinker(u"2"_s, u"255"_s, silver));
-    // Fader fields start at 0: the classic script is written, and so is the modern one.
+    // Fader fields start at 0: the classic script is written; the modern code is the style
+    // sheet alone, as the colour never changes.
     m_session->run(Generator::Fader);
     const QString fader = ModernScrollbarCode::fader(u"0"_s, u"0"_s, u"0"_s, u"0"_s);
     QCOMPARE(m_session->modernCode(), fader);
+    QVERIFY(fader.startsWith(u"<style>"_s) && !fader.contains(u"<script>"_s));
     // The preview colours write no code in head: the modern code stays the Fader's.
     m_session->run(Generator::PreviewColors);
     QCOMPARE(m_session->modernCode(), fader);
@@ -410,9 +415,12 @@ void TestDesignSession::faderStartAndBlinkerCount_makeTheirModeCurrent()
     // Red as the Fader's decimal colour number: 0xFF0000.
     QCOMPARE(m_fader->fieldText(FaderField::Start), u"16711680"_s);
     QVERIFY(m_session->codeIsCurrent(Generator::Fader));
-    QVERIFY(m_session->modernCode().contains(u"const start = 16711680,"_s));
+    // The other fields are 0: the colour never changes, so the sheet shows it without a script.
+    QVERIFY(m_session->modernCode().contains(u"--scrollbar-face:#FF0000;"_s));
+    QVERIFY(!m_session->modernCode().contains(u"<script>"_s));
 
     m_blinker->count = u"3"_s;
+    m_blinker->colors[2] = ColorValueInput(clBlue);
     m_session->blinkerCountChanged();
     QCOMPARE(m_blinker->visibleCount(), 3);
     QVERIFY(m_session->codeIsCurrent(Generator::Blinker));

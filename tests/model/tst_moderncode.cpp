@@ -17,6 +17,7 @@ using namespace Qt::StringLiterals;
 using BlinkerColors = std::array<TColor, 12>;
 
 Q_DECLARE_METATYPE(ScrollbarPartColors)
+Q_DECLARE_METATYPE(ModernOptions)
 
 namespace {
 
@@ -82,6 +83,15 @@ private Q_SLOTS:
     void designChecks_warnBelowThreeToOne_data();
     void designChecks_warnBelowThreeToOne();
     void designChecks_warnOfFlashes();
+    void designChecks_flashesOverTheWholeRun_data();
+    void designChecks_flashesOverTheWholeRun();
+    void designChecks_contrastOfEveryColourShown_data();
+    void designChecks_contrastOfEveryColourShown();
+    void effects_scriptOnlyWhereTheColourChanges_data();
+    void effects_scriptOnlyWhereTheColourChanges();
+    void effects_ruleOnTheBarPartsOfTheScope_data();
+    void effects_ruleOnTheBarPartsOfTheScope();
+    void classicLook_layersOnTheParts();
 };
 
 void tst_ModernCode::derivedColors_matchTheSharedTable_data()
@@ -193,7 +203,11 @@ void tst_ModernCode::scripts_areModernAndSelfContained()
 {
     QFETCH(QString, code);
     QVERIFY(code.contains(u"<style>"_s));
-    QVERIFY(code.contains(u"<script>\r\n(function () {"_s));
+    QVERIFY(code.contains(u"<script>\r\n// Scroll-bar effect."_s));
+    QVERIFY(code.contains(u"\r\n(function () {\r\n"_s));
+    // The page's own pause switch, told at the top of the script.
+    QVERIFY(code.contains(u"data-scrollbar-effect=\"paused\""_s));
+    QVERIFY(code.indexOf(u"data-scrollbar-effect"_s) < code.indexOf(u"(function () {"_s));
     QVERIFY(code.endsWith(u"})();\r\n</script>\r\n"_s));
     QVERIFY(!code.contains(u"document.all"_s));
     QVERIFY(!code.contains(u"setTimeout('"_s));
@@ -243,6 +257,7 @@ void tst_ModernCode::blinker_readsItsFieldsAsTheClassicPageDoes_data()
     QTest::addColumn<int>("expectedInterval");
 
     const auto silver = blinkerColors({});
+    const auto silverAndGray = blinkerColors({ clSilver, 0xB0B0B0 });
     QTest::newRow("nominal: defaults, silver only: no flash")
         << u"2"_s << u"255"_s << silver << 2 << 2 << 255;
     QTest::newRow("black and white at 100 ms flash: raised to a third of a second")
@@ -254,13 +269,15 @@ void tst_ModernCode::blinker_readsItsFieldsAsTheClassicPageDoes_data()
     QTest::newRow("the pair from the last colour back to the first counts")
         << u"3"_s << u"50"_s << blinkerColors({ clBlack, 0x101010, clWhite }) << 3 << 3 << 334;
     QTest::newRow("robustness: emptied count counts as 2")
-        << u""_s << u"255"_s << silver << 2 << 2 << 255;
+        << u""_s << u"255"_s << silverAndGray << 2 << 2 << 255;
     QTest::newRow("robustness: count past twelve: twelve colours, more idle ticks")
-        << u"40"_s << u"255"_s << silver << 40 << 12 << 255;
+        << u"40"_s << u"255"_s << silverAndGray << 40 << 12 << 255;
     QTest::newRow("robustness: empty interval is the minimum")
-        << u"2"_s << u""_s << silver << 2 << 2 << 1;
+        << u"2"_s << u""_s << blinkerColors({ clSilver, 0xC8C8C8 }) << 2 << 2 << 1;
     QTest::newRow("robustness: interval past the maximum")
-        << u"2"_s << u"5000000"_s << silver << 2 << 2 << 999999;
+        << u"2"_s << u"5000000"_s << silverAndGray << 2 << 2 << 999999;
+    QTest::newRow("red and a grey of its luminance at 100 ms: a red flash, raised")
+        << u"2"_s << u"100"_s << blinkerColors({ clRed, 0x767676 }) << 2 << 2 << 334;
 }
 
 void tst_ModernCode::blinker_readsItsFieldsAsTheClassicPageDoes()
@@ -278,8 +295,12 @@ void tst_ModernCode::blinker_readsItsFieldsAsTheClassicPageDoes()
     QCOMPARE(settings->colors.size(), expectedColours);
     QCOMPARE(settings->interval, expectedInterval);
     const QString code = ModernScrollbarCode::blinker(count, interval, colors);
-    QVERIFY(code.contains(
-        u"const count = %1, interval = %2;"_s.arg(expectedCount).arg(expectedInterval)));
+    // Colours that are all the same need no script; the style sheet shows them.
+    QCOMPARE(code.contains(u"<script>"_s), settings->changesColour());
+    if (settings->changesColour()) {
+        QVERIFY(code.contains(
+            u"const count = %1, interval = %2;"_s.arg(expectedCount).arg(expectedInterval)));
+    }
     QCOMPARE(rootValue(code, u"face"_s), qint64(ScrollbarColours::rgbOf(colors[0])));
 }
 
@@ -307,33 +328,41 @@ void tst_ModernCode::flashRule_matchesTheSharedTable_data()
 {
     QTest::addColumn<WebRgb>("from");
     QTest::addColumn<WebRgb>("to");
-    QTest::addColumn<bool>("flashes");
+    QTest::addColumn<bool>("general");
+    QTest::addColumn<bool>("red");
     const QJsonArray cases = sharedCases(u"flash-cases.json"_s);
     QVERIFY2(cases.size() >= 8, "the shared table tests/data/flash-cases.json is missing");
     for (const QJsonValue &value : cases) {
         const QJsonObject row = value.toObject();
         QTest::newRow(qPrintable(row.value(u"why"_s).toString()))
             << rgbText(row.value(u"from"_s)) << rgbText(row.value(u"to"_s))
-            << row.value(u"flashes"_s).toBool();
+            << row.value(u"general"_s).toBool() << row.value(u"red"_s).toBool();
     }
 }
 
 // The design checks and the exported scripts' flash limit (a JavaScript unit, run here by a
-// script engine of its own) judge every row alike.
+// script engine of its own) judge every row alike: the general rule, the red one, and a flash
+// being either.
 void tst_ModernCode::flashRule_matchesTheSharedTable()
 {
     QFETCH(WebRgb, from);
     QFETCH(WebRgb, to);
-    QFETCH(bool, flashes);
-    QCOMPARE(ScrollbarColours::flashes(from, to), flashes);
+    QFETCH(bool, general);
+    QFETCH(bool, red);
+    QCOMPARE(ScrollbarColours::generalFlash(from, to), general);
+    QCOMPARE(ScrollbarColours::redFlash(from, to), red);
+    QCOMPARE(ScrollbarColours::flashes(from, to), general || red);
 
     const QString unit = ModernEffectScripts::unit(u"modern/flash-limit"_s);
     QVERIFY(!unit.isEmpty());
     QJSEngine engine;
-    const QJSValue result = engine.evaluate(
-        u"(function () {\n"_s + unit + u"\nreturn flashes(%1, %2);\n})()"_s.arg(from).arg(to));
+    const QJSValue result = engine.evaluate(u"(function () {\n"_s + unit
+        + u"\nreturn [generalFlash(%1, %2), redFlash(%1, %2), flashes(%1, %2)];\n})()"_s.arg(from)
+              .arg(to));
     QVERIFY2(!result.isError(), qPrintable(result.toString()));
-    QCOMPARE(result.toBool(), flashes);
+    QCOMPARE(result.property(0).toBool(), general);
+    QCOMPARE(result.property(1).toBool(), red);
+    QCOMPARE(result.property(2).toBool(), general || red);
 }
 
 void tst_ModernCode::designChecks_warnBelowThreeToOne_data()
@@ -386,6 +415,238 @@ void tst_ModernCode::designChecks_warnOfFlashes()
     QCOMPARE(fader("10", "0", "16777215", "16777215").size(), 1); // black, white, black...
     QCOMPARE(fader("1", "0", "2", "1").size(), 0); // three near-black colours
     QVERIFY(DesignChecks::endlessMotionWarning().contains(u"2.2.2"_s));
+}
+
+namespace {
+
+// The Fader's settings as its four fields (delay, start, range, step), or a Blinker's
+// interval and colours (count 2 or more).
+struct EffectCase
+{
+    QStringList fader;
+    QString interval;
+    QList<TColor> blinker;
+
+    QList<ScrollbarPartColors> designs() const
+    {
+        if (!fader.isEmpty()) {
+            return ModernScrollbarCode::faderDesigns(
+                *FaderSettings::read(fader[0], fader[1], fader[2], fader[3]));
+        }
+        return ModernScrollbarCode::blinkerDesigns(*settingsOfBlinker());
+    }
+    std::optional<BlinkerSettings> settingsOfBlinker() const
+    {
+        std::array<TColor, 12> colors;
+        colors.fill(clSilver);
+        for (qsizetype i = 0; i < blinker.size(); ++i)
+            colors[std::size_t(i)] = blinker[i];
+        return BlinkerSettings::read(QString::number(blinker.size()), interval, colors);
+    }
+    QStringList flashWarnings() const
+    {
+        if (!fader.isEmpty()) {
+            return DesignChecks::faderWarnings(
+                *FaderSettings::read(fader[0], fader[1], fader[2], fader[3]));
+        }
+        return DesignChecks::blinkerWarnings(*settingsOfBlinker());
+    }
+};
+
+EffectCase faderCase(qint64 delay, qint64 start, qint64 range, qint64 step)
+{
+    return { { QString::number(delay), QString::number(start), QString::number(range),
+                 QString::number(step) },
+        {}, {} };
+}
+
+EffectCase blinkerCase(int interval, QList<TColor> colours)
+{
+    return { {}, QString::number(interval), colours };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(EffectCase)
+
+void tst_ModernCode::designChecks_flashesOverTheWholeRun_data()
+{
+    QTest::addColumn<EffectCase>("effect");
+    QTest::addColumn<bool>("warns");
+    // 0x00FFC0 = 65472: four light steps of 16, then 0x010000 (almost black) and on; the jump
+    // back to the light start comes four steps before the next crossing.
+    QTest::newRow("fader: crossing 00FFFF mid-round, 4 steps of 50 ms from the jump back")
+        << faderCase(50, 65472, 144, 16) << true;
+    QTest::newRow("fader: the same every 100 ms: 400 ms apart")
+        << faderCase(100, 65472, 144, 16) << false;
+    QTest::newRow("fader: a long round crossing once, 37 steps on")
+        << faderCase(50, 65472, 640, 16) << true;
+    // 0x767676 and 0xFF0000 (step 8948106) in turn: the same luminance, a red flash each time.
+    QTest::newRow("fader: red and a grey of its luminance every 100 ms")
+        << faderCase(100, 0x767676, 8948106, 8948106) << true;
+    QTest::newRow("fader: red and grey every 400 ms")
+        << faderCase(400, 0x767676, 8948106, 8948106) << false;
+    QTest::newRow("fader: Default Blue") << faderCase(13, 2000050, 70, 1) << false;
+    QTest::newRow("fader: a step that never moves the colour")
+        << faderCase(1, 0, 0x3000000, 0x1000000) << false;
+    QTest::newRow("blinker: red and a grey of its luminance every 100 ms")
+        << blinkerCase(100, { clRed, 0x767676 }) << true;
+    QTest::newRow("blinker: red and fuchsia every 100 ms")
+        << blinkerCase(100, { clRed, clFuchsia }) << true;
+    QTest::newRow("blinker: two close reds every 100 ms")
+        << blinkerCase(100, { clRed, 0x3030FF }) << false;
+    QTest::newRow("blinker: red and grey every 400 ms")
+        << blinkerCase(400, { clRed, 0x767676 }) << false;
+}
+
+void tst_ModernCode::designChecks_flashesOverTheWholeRun()
+{
+    QFETCH(EffectCase, effect);
+    QFETCH(bool, warns);
+    const QStringList warnings = effect.flashWarnings();
+    QCOMPARE(warnings.size(), int(warns));
+    if (warns)
+        QVERIFY(warnings.first().contains(u"2.3.1"_s));
+    // The modern Blinker runs such colours at a third of a second.
+    if (effect.fader.isEmpty()) {
+        const auto settings = effect.settingsOfBlinker();
+        QCOMPARE(settings->intervalRaised, warns);
+    }
+}
+
+void tst_ModernCode::designChecks_contrastOfEveryColourShown_data()
+{
+    QTest::addColumn<EffectCase>("effect");
+    QTest::addColumn<QStringList>("warningStarts");
+    const QString thumb = u"Thumb against track: contrast %1 at its lowest"_s;
+    const QString arrows = u"Arrows against button face: contrast %1 at its lowest"_s;
+    // Black's checker track is grey enough (3.3:1); white's is white.
+    QTest::newRow("blinker: black, then white: the white step loses its thumb")
+        << blinkerCase(500, { clBlack, clWhite }) << QStringList { thumb.arg(u"1.0:1"_s) };
+    // Blue's derived arrow is black, at 2.4:1, and its checker track close to it.
+    const QStringList blue { thumb.arg(u"1.8:1"_s), arrows.arg(u"2.4:1"_s) };
+    QTest::newRow("blinker: black, then blue: the blue step loses thumb and arrows")
+        << blinkerCase(500, { clBlack, clBlue }) << blue;
+    QTest::newRow("blinker: the twelfth colour counts too") << blinkerCase(500,
+        { clBlack, clBlack, clBlack, clBlack, clBlack, clBlack, clBlack, clBlack, clBlack, clBlack,
+            clBlack, clBlue }) << blue;
+    QTest::newRow("blinker: black only")
+        << blinkerCase(500, { clBlack, clBlack }) << QStringList {};
+    QTest::newRow("fader: black alone") << faderCase(20, 0, 0, 5) << QStringList {};
+    // 0x000000 to 0x0000FF in steps of 5: the worst colours come last.
+    QTest::newRow("fader: black to blue, the worst at the end of the range")
+        << faderCase(20, 0, 255, 5) << blue;
+    QTest::newRow("fader: black to a dark blue")
+        << faderCase(20, 0, 100, 5) << QStringList { thumb.arg(u"2.2:1"_s) };
+}
+
+void tst_ModernCode::designChecks_contrastOfEveryColourShown()
+{
+    QFETCH(EffectCase, effect);
+    QFETCH(QStringList, warningStarts);
+    const QStringList warnings = DesignChecks::contrastWarnings(effect.designs());
+    QVERIFY2(warnings.size() == warningStarts.size(), qPrintable(warnings.join(u" | "_s)));
+    for (qsizetype i = 0; i < warnings.size(); ++i)
+        QVERIFY2(warnings[i].startsWith(warningStarts[i]), qPrintable(warnings[i]));
+}
+
+void tst_ModernCode::effects_scriptOnlyWhereTheColourChanges_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("script");
+    QTest::newRow("fader: all fields 0")
+        << ModernScrollbarCode::fader(u"0"_s, u"0"_s, u"0"_s, u"0"_s) << false;
+    QTest::newRow("fader: a step past the range")
+        << ModernScrollbarCode::fader(u"10"_s, u"100"_s, u"5"_s, u"6"_s) << false;
+    QTest::newRow("fader: a step of whole colour rounds")
+        << ModernScrollbarCode::fader(u"10"_s, u"100"_s, u"50000000"_s, u"16777216"_s) << false;
+    QTest::newRow("fader: step equal to the range")
+        << ModernScrollbarCode::fader(u"10"_s, u"100"_s, u"6"_s, u"6"_s) << true;
+    QTest::newRow("blinker: one colour twice")
+        << ModernScrollbarCode::blinker(u"2"_s, u"100"_s, blinkerColors({ clRed, clRed })) << false;
+    QTest::newRow("blinker: a different third colour")
+        << ModernScrollbarCode::blinker(u"3"_s, u"100"_s, blinkerColors({ clRed, clRed, clBlue }))
+        << true;
+}
+
+void tst_ModernCode::effects_scriptOnlyWhereTheColourChanges()
+{
+    QFETCH(QString, code);
+    QFETCH(bool, script);
+    // The style sheet shows the first colour either way.
+    QVERIFY(code.startsWith(u"<style>\r\n"_s));
+    QCOMPARE(code.contains(u"<script>"_s), script);
+    QCOMPARE(code.contains(u"setTimeout"_s), script);
+}
+
+void tst_ModernCode::effects_ruleOnTheBarPartsOfTheScope_data()
+{
+    QTest::addColumn<ModernOptions>("options");
+    QTest::addColumn<QString>("barParts");
+    QTest::addColumn<QString>("firefoxBars");
+    ModernOptions every;
+    ModernOptions page;
+    page.scope = ModernOptions::Scope::PageOnly;
+    ModernOptions selector;
+    selector.scope = ModernOptions::Scope::Selector;
+    selector.selector = u"pre, [data-x='y']"_s;
+    ModernOptions flat;
+    flat.look = ModernOptions::Look::Flat;
+    const auto parts = [](const QString &subject, bool classic = true) {
+        QStringList list;
+        for (const char *part : { "", "-thumb", "-button", "-track", "-corner" }) {
+            if (classic || (qstrcmp(part, "-button") != 0 && qstrcmp(part, "-track") != 0))
+                list << subject + u"::-webkit-scrollbar"_s + QLatin1StringView(part);
+        }
+        return list.join(u',');
+    };
+    QTest::newRow("nominal: every scroller") << every << parts(QString()) << u"*"_s;
+    // A rule for the buttons would give the flat bar buttons.
+    QTest::newRow("the flat look: no buttons, no track")
+        << flat << parts(QString(), false) << u"*"_s;
+    QTest::newRow("the page only") << page << parts(u":is(html,body)"_s) << u":root"_s;
+    QTest::newRow("a selector with quotes")
+        << selector << parts(u":is(pre, [data-x=\\'y\\'])"_s) << u":is(pre, [data-x=\\'y\\'])"_s;
+}
+
+// The script's own rule names the scope's bar parts, never the root element, whose custom
+// properties every element of the page would inherit.
+void tst_ModernCode::effects_ruleOnTheBarPartsOfTheScope()
+{
+    QFETCH(ModernOptions, options);
+    QFETCH(QString, barParts);
+    QFETCH(QString, firefoxBars);
+    for (const QString &code :
+        { ModernScrollbarCode::fader(u"13"_s, u"2000050"_s, u"70"_s, u"1"_s, options),
+            ModernScrollbarCode::blinker(
+                u"2"_s, u"255"_s, blinkerColors({ clRed, clBlue }), options) }) {
+        QVERIFY2(
+            code.contains(u"    const barParts = '%1';\r\n"_s.arg(barParts)), qPrintable(code));
+        QVERIFY(code.contains(
+            u"    const firefoxBars = '%1', firefoxTrack = 'track';\r\n"_s.arg(firefoxBars)));
+        QVERIFY(code.contains(u"adoptedStyleSheets"_s));
+        QVERIFY(!code.contains(u"documentElement.style"_s));
+        QVERIFY(code.contains(u"visibilitychange"_s));
+        // The script as JavaScript parses.
+        const QString script = ModernScrollbarCode::files(code).script;
+        QJSEngine engine;
+        const QJSValue parsed = engine.evaluate(u"(function () { return; "_s + script + u"})"_s);
+        QVERIFY2(!parsed.isError(), qPrintable(parsed.toString()));
+    }
+}
+
+// The layers the classic look repeats (--sb*) are worked out on the thumb and the buttons, so
+// that they take part colours set on the parts; the root element carries the colours alone.
+void tst_ModernCode::classicLook_layersOnTheParts()
+{
+    const QString css = ModernScrollbarCode::files(ModernScrollbarCode::standard3D(clGray)).css;
+    const qsizetype rootEnd = css.indexOf(u'}');
+    QVERIFY(css.startsWith(u":root{"_s));
+    QVERIFY(!css.left(rootEnd).contains(u"--sb"_s));
+    static const QRegularExpression parts(
+        u"^::-webkit-scrollbar-thumb,::-webkit-scrollbar-button\\{--sbd:[^}]*--sbr:[^}]*--sbp:"_s,
+        QRegularExpression::MultilineOption);
+    QVERIFY2(parts.match(css).hasMatch(), qPrintable(css));
 }
 
 QTEST_GUILESS_MAIN(tst_ModernCode)

@@ -495,7 +495,10 @@ void tst_ModernOptions::files_styleSheetAndScriptApart_data()
     QTest::newRow("standard 3D") << ModernScrollbarCode::standard3D(clGray) << false;
     QTest::newRow("flat look") << ModernScrollbarCode::standard3D(clGray, flat()) << false;
     QTest::newRow("fader") << modeDefaults(Mode::Fader, {}) << true;
-    QTest::newRow("blinker") << modeDefaults(Mode::Blinker, {}) << true;
+    QTest::newRow("blinker: red and blue")
+        << ModernScrollbarCode::blinker(u"2"_s, u"255"_s, blinkerColors({ clRed, clBlue })) << true;
+    QTest::newRow("blinker: silver only, which never changes")
+        << modeDefaults(Mode::Blinker, {}) << false;
 }
 
 void tst_ModernOptions::files_styleSheetAndScriptApart()
@@ -510,7 +513,8 @@ void tst_ModernOptions::files_styleSheetAndScriptApart()
     QCOMPARE(files.css.count(u'{'), files.css.count(u'}'));
     QCOMPARE(!files.script.isEmpty(), script);
     if (script) {
-        QVERIFY(files.script.startsWith(u"(function () {\n"_s));
+        QVERIFY(files.script.startsWith(u"// Scroll-bar effect."_s));
+        QVERIFY(files.script.contains(u"\n(function () {\n"_s));
         QVERIFY(files.script.endsWith(u"})();\n"_s));
         QVERIFY(!files.script.contains(u'\r'));
     }

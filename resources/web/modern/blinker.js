@@ -8,7 +8,7 @@
         tick = tick >= count ? 0 : tick + 1;
         if (tick >= 1 && tick <= colours.length)
             show(colours[tick - 1]);
-        setTimeout(blink, interval);
+        return interval;
     }
 
     begin(blink);

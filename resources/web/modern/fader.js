@@ -10,15 +10,13 @@
         const colour = next % 0x1000000;
         if (flashes(shown, colour)) {
             const wait = lastFlash + flashGap - performance.now();
-            if (wait > 0) {
-                setTimeout(tick, wait);
-                return;
-            }
+            if (wait > 0)
+                return wait;
             lastFlash = performance.now();
         }
         value = next;
         show(colour);
-        setTimeout(tick, delay);
+        return delay;
     }
 
     begin(tick);

@@ -1,0 +1,537 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ChromiumDevTools.h"
+#include "FirefoxMarionette.h"
+#include "ModernScrollbarCode.h"
+
+#include <memory>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUrl>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+// The modern Fader and Blinker as the engines run them, over time: Chromium through its DevTools
+// protocol, its bar's painted thumb read from screenshots; Firefox through Marionette, whose
+// screenshots leave the bar out, so the colour it paints the thumb with is read from the root
+// element's computed scrollbar-color. The samples are judged against the colours the classic
+// script's steps give, as far as the page's own clock has come. (Chromium's virtual clock would
+// make the samples exact, but a screenshot on a paused clock now and then never comes.)
+
+namespace {
+
+constexpr int viewport = 200;
+// A page twice the viewport's height: the thumb runs from 16 px to about 100 px down.
+const QPoint thumbCentre(viewport - 8, 58);
+
+enum class Engine { Chromium, Firefox };
+
+// An effect as the classic script steps it: the colour shown `t` ms after it started.
+struct Effect
+{
+    QString name;
+    QString code;
+    // The Blinker's colours, count and interval; or the Fader's start, range, step and delay.
+    QList<WebRgb> colours;
+    int count = 0;
+    int interval = 0;
+    qint64 start = 0;
+    qint64 range = 0;
+    qint64 step = 0;
+
+    bool isFader() const { return colours.isEmpty(); }
+    int period() const { return isFader() ? int(std::max<qint64>(interval, 1)) : interval; }
+
+    // Step n comes at n periods; the first at once.
+    WebRgb shownAfterSteps(qint64 steps) const
+    {
+        if (isFader()) {
+            qint64 value = start;
+            for (qint64 n = 0; n <= steps; ++n)
+                value = value + step > start + range ? start : value + step;
+            return WebRgb(value % 0x1000000);
+        }
+        int tick = 0;
+        WebRgb shown = colours.first();
+        for (qint64 n = 0; n <= steps; ++n) {
+            tick = tick >= count ? 0 : tick + 1;
+            if (tick >= 1 && tick <= colours.size())
+                shown = colours[tick - 1];
+        }
+        return shown;
+    }
+};
+
+Effect blinker(QList<TColor> colours, int interval)
+{
+    std::array<TColor, 12> all;
+    all.fill(clSilver);
+    Effect effect;
+    for (qsizetype i = 0; i < colours.size(); ++i) {
+        all[std::size_t(i)] = colours[i];
+        effect.colours << ScrollbarColours::rgbOf(colours[i]);
+    }
+    effect.count = int(colours.size());
+    const auto settings
+        = BlinkerSettings::read(QString::number(effect.count), QString::number(interval), all);
+    effect.interval = settings->interval;
+    effect.code = ModernScrollbarCode::blinker(
+        QString::number(effect.count), QString::number(interval), all);
+    return effect;
+}
+
+Effect fader(qint64 delay, qint64 start, qint64 range, qint64 step)
+{
+    Effect effect;
+    effect.interval = int(delay);
+    effect.start = start;
+    effect.range = range;
+    effect.step = step;
+    effect.code = ModernScrollbarCode::fader(QString::number(delay), QString::number(start),
+        QString::number(range), QString::number(step));
+    return effect;
+}
+
+QString hex(WebRgb rgb)
+{
+    return ScrollbarColours::hexText(rgb);
+}
+
+QString findBrowser(const QStringList &names)
+{
+    for (const QString &name : names) {
+        const QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return QString();
+}
+
+// Milliseconds since the page's DOMContentLoaded, when the effect starts, and the thumb's
+// colour as the page computes it (Firefox's scrollbar-color: thumb first).
+const QString pageClock
+    = u"performance.now() - "
+      u"performance.getEntriesByType('navigation')[0].domContentLoadedEventStart"_s;
+
+} // namespace
+
+// One sample: the page's time since the effect started and the thumb's colour then.
+struct Sample
+{
+    double time = 0;
+    WebRgb colour = 0;
+};
+
+class tst_Effects : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void stepsAsBefore_data();
+    void stepsAsBefore();
+    void reducedMotionMidPage_stopsAndStartsAgain_data();
+    void reducedMotionMidPage_stopsAndStartsAgain();
+    void hiddenPage_pausesAndGoesOn_data();
+    void hiddenPage_pausesAndGoesOn();
+    void pauseSwitch_holdsTheEffect_data();
+    void pauseSwitch_holdsTheEffect();
+    void redBlinker_atMostThreeFlashesASecond_data();
+    void redBlinker_atMostThreeFlashesASecond();
+
+private:
+    QString load(Engine engine, const Effect &effect);
+    // Lets the page run `ms` more: Chromium's virtual clock, Firefox's own.
+    void advance(Engine engine, int ms);
+    Sample sample(Engine engine);
+    QList<Sample> run(Engine engine, int ms, int every);
+    void setReducedMotion(Engine engine, bool reduce);
+    void setHidden(Engine engine, bool hidden);
+    QString evaluate(Engine engine, const QString &expression);
+
+    QTemporaryDir m_dir;
+    QString startChromium();
+
+    std::unique_ptr<ChromiumDevTools> m_chromiumSession;
+    ChromiumDevTools *m_chromiumTools = nullptr;
+    FirefoxMarionette m_firefox;
+    QString m_chromiumFailure;
+    QString m_firefoxFailure;
+    QString m_firefoxPage;
+    QString m_hiddenBy;
+    int m_pages = 0;
+};
+
+Q_DECLARE_METATYPE(Engine)
+Q_DECLARE_METATYPE(Effect)
+
+void tst_Effects::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_chromiumFailure = startChromium();
+    QVERIFY2(m_chromiumFailure.isEmpty(), qPrintable(m_chromiumFailure));
+
+    const QString firefox = findBrowser({ u"firefox-esr"_s, u"firefox"_s });
+    QVERIFY2(!firefox.isEmpty(), "firefox-esr is missing: ./build.sh test installs it");
+    m_firefoxFailure = m_firefox.start(firefox, m_dir.filePath(u"firefox-profile"_s),
+        { u"user_pref(\"widget.gtk.overlay-scrollbars.enabled\", false);"_s,
+            u"user_pref(\"ui.prefersReducedMotion\", 0);"_s });
+    QVERIFY2(m_firefoxFailure.isEmpty(), qPrintable(m_firefoxFailure));
+    m_firefoxPage = m_firefox.call(u"WebDriver:GetWindowHandle"_s).toString();
+}
+
+// A fresh browser for each page: one left paused on its virtual clock while Firefox runs
+// would not draw again.
+QString tst_Effects::startChromium()
+{
+    const QString chromium = findBrowser({ u"chromium"_s, u"chromium-browser"_s });
+    if (chromium.isEmpty())
+        return u"chromium is missing: ./build.sh test installs it"_s;
+    QStringList args { u"--headless"_s, u"--disable-gpu"_s, u"--no-first-run"_s,
+        u"--user-data-dir="_s + m_dir.filePath(u"chromium-profile"_s),
+        u"--window-size=%1,%1"_s.arg(viewport), u"about:blank"_s };
+    if (::geteuid() == 0)
+        args.prepend(u"--no-sandbox"_s);
+    m_chromiumSession.reset();
+    m_chromiumSession = std::make_unique<ChromiumDevTools>();
+    m_chromiumTools = m_chromiumSession.get();
+    const QString failure
+        = m_chromiumTools->start(chromium, args, m_dir.filePath(u"chromium.log"_s));
+    if (!failure.isEmpty())
+        return failure;
+    m_chromiumTools->call(u"Emulation.setDeviceMetricsOverride"_s,
+        { { u"width"_s, viewport }, { u"height"_s, viewport }, { u"deviceScaleFactor"_s, 1 },
+            { u"mobile"_s, false } });
+    return m_chromiumTools->error();
+}
+
+void tst_Effects::cleanupTestCase()
+{
+    m_chromiumSession.reset();
+    m_firefox.close();
+}
+
+QString tst_Effects::evaluate(Engine engine, const QString &expression)
+{
+    if (engine == Engine::Chromium) {
+        const QJsonObject result = m_chromiumTools->call(
+            u"Runtime.evaluate"_s, { { u"expression"_s, u"String("_s + expression + u")"_s } });
+        return result.value(u"result"_s)[u"value"_s].toString();
+    }
+    return m_firefox.evaluate(u"return String("_s + expression + u");"_s).toString();
+}
+
+QString tst_Effects::load(Engine engine, const Effect &effect)
+{
+    const QString file = m_dir.filePath(u"page-%1.html"_s.arg(m_pages++));
+    QFile page(file);
+    if (!page.open(QIODevice::WriteOnly))
+        return page.errorString();
+    page.write((u"<!DOCTYPE html><html><head>"_s + effect.code
+        + u"</head><body style=\"margin:0\"><div style=\"height:%1px\">Effect</div></body></html>"_s
+              .arg(2 * viewport))
+                   .toUtf8());
+    page.close();
+    const QString url = QUrl::fromLocalFile(file).toString();
+    if (engine == Engine::Chromium) {
+        const QString failure = startChromium();
+        if (!failure.isEmpty())
+            return failure;
+        m_chromiumTools->call(u"Page.navigate"_s, { { u"url"_s, url } });
+        m_chromiumTools->waitFor(u"Page.loadEventFired"_s);
+        return m_chromiumTools->error();
+    }
+    // The page in front, with motion, whatever a failed case left.
+    setHidden(Engine::Firefox, false);
+    setReducedMotion(Engine::Firefox, false);
+    m_firefox.call(u"WebDriver:Navigate"_s, { { u"url"_s, url } });
+    return m_firefox.error();
+}
+
+void tst_Effects::advance(Engine, int ms)
+{
+    QThread::msleep(ulong(ms));
+}
+
+Sample tst_Effects::sample(Engine engine)
+{
+    Sample sample;
+    if (engine == Engine::Chromium) {
+        sample.time = evaluate(engine, pageClock).toDouble();
+        const QImage shot = m_chromiumTools->screenshot(QRect(thumbCentre, QSize(1, 1)));
+        sample.colour = shot.isNull() ? 0xFFFFFFFF : shot.pixel(0, 0) & 0xFFFFFF;
+        return sample;
+    }
+    // Both read in one script, at one moment.
+    const QString text = evaluate(engine,
+        u"[%1, getComputedStyle(document.documentElement).scrollbarColor].join(';')"_s.arg(
+            pageClock));
+    static const QRegularExpression rgb(u"^([\\d.]+);rgb\\((\\d+), (\\d+), (\\d+)\\)"_s);
+    const QRegularExpressionMatch match = rgb.match(text);
+    if (!match.hasMatch())
+        return { -1, 0xFFFFFFFF };
+    sample.time = match.captured(1).toDouble();
+    sample.colour = (match.captured(2).toUInt() << 16) | (match.captured(3).toUInt() << 8)
+        | match.captured(4).toUInt();
+    return sample;
+}
+
+QList<Sample> tst_Effects::run(Engine engine, int ms, int every)
+{
+    QList<Sample> samples;
+    for (int t = 0; t < ms; t += every) {
+        advance(engine, every);
+        samples << sample(engine);
+    }
+    return samples;
+}
+
+void tst_Effects::setReducedMotion(Engine engine, bool reduce)
+{
+    if (engine == Engine::Chromium) {
+        m_chromiumTools->call(u"Emulation.setEmulatedMedia"_s,
+            { { u"features"_s,
+                QJsonArray { QJsonObject { { u"name"_s, u"prefers-reduced-motion"_s },
+                    { u"value"_s, reduce ? u"reduce"_s : u"no-preference"_s } } } } });
+        return;
+    }
+    m_firefox.evaluate(
+        u"Services.prefs.setIntPref('ui.prefersReducedMotion', %1); return 1;"_s.arg(int(reduce)),
+        true);
+}
+
+void tst_Effects::setHidden(Engine engine, bool hidden)
+{
+    if (engine == Engine::Chromium) {
+        // Another tab in front hides the page, as a visitor's would.
+        if (hidden) {
+            const QJsonObject created = m_chromiumTools->call(u"Target.createTarget"_s,
+                { { u"url"_s, u"about:blank"_s }, { u"background"_s, false } }, true);
+            m_chromiumTools->call(u"Target.activateTarget"_s,
+                { { u"targetId"_s, created.value(u"targetId"_s) } }, true);
+            m_hiddenBy = created.value(u"targetId"_s).toString();
+        } else {
+            m_chromiumTools->call(u"Target.closeTarget"_s, { { u"targetId"_s, m_hiddenBy } }, true);
+            const QJsonObject own = m_chromiumTools->call(u"Target.getTargetInfo"_s);
+            m_chromiumTools->call(u"Target.activateTarget"_s,
+                { { u"targetId"_s, own.value(u"targetInfo"_s)[u"targetId"_s] } }, true);
+        }
+        return;
+    }
+    if (hidden) {
+        m_firefox.call(u"WebDriver:NewWindow"_s, { { u"type"_s, u"tab"_s }, { u"focus"_s, true } });
+        const QJsonArray handles = m_firefox.call(u"WebDriver:GetWindowHandles"_s).toArray();
+        for (const QJsonValue &handle : handles) {
+            if (handle.toString() != m_firefoxPage) {
+                m_firefox.call(u"WebDriver:SwitchToWindow"_s,
+                    { { u"handle"_s, handle }, { u"focus"_s, true } });
+            }
+        }
+        m_firefox.call(u"WebDriver:SwitchToWindow"_s,
+            { { u"handle"_s, m_firefoxPage }, { u"focus"_s, false } });
+    } else {
+        const QJsonArray handles = m_firefox.call(u"WebDriver:GetWindowHandles"_s).toArray();
+        for (const QJsonValue &handle : handles) {
+            if (handle.toString() != m_firefoxPage) {
+                m_firefox.call(u"WebDriver:SwitchToWindow"_s,
+                    { { u"handle"_s, handle }, { u"focus"_s, true } });
+                m_firefox.call(u"WebDriver:CloseWindow"_s);
+            }
+        }
+        m_firefox.call(u"WebDriver:SwitchToWindow"_s,
+            { { u"handle"_s, m_firefoxPage }, { u"focus"_s, true } });
+    }
+}
+
+namespace {
+
+// The colour runs of the samples, each colour once per run.
+QList<WebRgb> runsOf(const QList<Sample> &samples)
+{
+    QList<WebRgb> runs;
+    for (const Sample &sample : samples) {
+        if (runs.isEmpty() || runs.last() != sample.colour)
+            runs << sample.colour;
+    }
+    return runs;
+}
+
+QString described(const QList<Sample> &samples)
+{
+    QStringList texts;
+    for (const Sample &sample : samples)
+        texts << u"%1 ms %2"_s.arg(qRound(sample.time)).arg(hex(sample.colour));
+    return texts.join(u", "_s);
+}
+
+// The runs of colours against the steps' own, as far as the page's clock has come (the
+// engines' timers drift under load, so moments of a step are not compared).
+QString mismatch(Engine engine, const Effect &effect, const QList<Sample> &samples)
+{
+    Q_UNUSED(engine);
+    const int period = effect.period();
+    QList<WebRgb> expected;
+    const qint64 last = qint64(samples.last().time) / period + 1;
+    for (qint64 n = 0; n <= last; ++n) {
+        const WebRgb colour = effect.shownAfterSteps(n);
+        if (expected.isEmpty() || expected.last() != colour)
+            expected << colour;
+    }
+    const QList<WebRgb> runs = runsOf(samples);
+    if (runs.size() < 3 || runs != expected.mid(0, runs.size()))
+        return u"runs of colours not the steps' own: "_s + described(samples);
+    return QString();
+}
+
+} // namespace
+
+void tst_Effects::stepsAsBefore_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::addColumn<Effect>("effect");
+    QTest::addColumn<int>("sampleEvery");
+    for (const auto &[engine, name] :
+        { std::pair { Engine::Chromium, "chromium" }, std::pair { Engine::Firefox, "firefox" } }) {
+        QTest::addRow("%s: blinker red, blue every 1000 ms", name)
+            << engine << blinker({ clRed, clBlue }, 1000) << 250;
+        QTest::addRow("%s: blinker three colours, count 4, every 500 ms", name)
+            << engine << blinker({ clRed, clBlue, clLime, clRed }, 500) << 125;
+        QTest::addRow("%s: fader 800000 in steps of 16 every 250 ms", name)
+            << engine << fader(250, 0x800000, 160, 16) << 125;
+    }
+}
+
+void tst_Effects::stepsAsBefore()
+{
+    QFETCH(Engine, engine);
+    QFETCH(Effect, effect);
+    QFETCH(int, sampleEvery);
+    QVERIFY(effect.code.contains(u"<script>"_s));
+    const QString failure = load(engine, effect);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const QList<Sample> samples = run(engine, 12 * effect.period(), sampleEvery);
+    const QString wrong = mismatch(engine, effect, samples);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+void tst_Effects::reducedMotionMidPage_stopsAndStartsAgain_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::newRow("chromium") << Engine::Chromium;
+    QTest::newRow("firefox") << Engine::Firefox;
+}
+
+void tst_Effects::reducedMotionMidPage_stopsAndStartsAgain()
+{
+    QFETCH(Engine, engine);
+    const Effect effect = blinker({ clRed, clBlue, clLime }, 400);
+    QVERIFY2(load(engine, effect).isEmpty(), "the page did not load");
+    QVERIFY(runsOf(run(engine, 1600, 100)).size() >= 3);
+    setReducedMotion(engine, true);
+    QCOMPARE(
+        evaluate(engine, u"matchMedia('(prefers-reduced-motion: reduce)').matches"_s), u"true"_s);
+    // Stopped at once: one colour from the next sample on, over several intervals.
+    advance(engine, 100);
+    const QList<Sample> still = run(engine, 2000, 100);
+    QVERIFY2(runsOf(still).size() == 1, qPrintable(described(still)));
+    setReducedMotion(engine, false);
+    const QList<Sample> again = run(engine, 1600, 100);
+    QVERIFY2(runsOf(again).size() >= 3, qPrintable(described(again)));
+}
+
+void tst_Effects::hiddenPage_pausesAndGoesOn_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::newRow("chromium") << Engine::Chromium;
+    QTest::newRow("firefox") << Engine::Firefox;
+}
+
+void tst_Effects::hiddenPage_pausesAndGoesOn()
+{
+    QFETCH(Engine, engine);
+    const Effect effect = blinker({ clRed, clBlue, clLime }, 1000);
+    QVERIFY2(load(engine, effect).isEmpty(), "the page did not load");
+    advance(engine, 300);
+    const Sample before = sample(engine);
+    QCOMPARE(before.colour, WebRgb(0xFF0000));
+    setHidden(engine, true);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(engine, u"document.visibilityState"_s), u"hidden"_s, 5000);
+    // Hidden for three intervals: no step is taken, though the page's clock runs.
+    advance(engine, 3000);
+    setHidden(engine, false);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(engine, u"document.visibilityState"_s), u"visible"_s, 5000);
+    const Sample back = sample(engine);
+    QVERIFY2(back.time > before.time + 2900, qPrintable(QString::number(back.time)));
+    QCOMPARE(hex(back.colour), hex(0xFF0000));
+    // It goes on where it stood: the next colour, blue, then lime; not a step skipped.
+    const QList<Sample> after = run(engine, 2400, 200);
+    const QList<WebRgb> runs = runsOf(after);
+    QVERIFY2(runs.size() >= 2 && runs.at(0) == 0xFF0000 && runs.at(1) == 0x0000FF,
+        qPrintable(described(after)));
+    // With the time that was left (about 700 ms), not at once.
+    for (const Sample &s : after) {
+        if (s.time < back.time + 450)
+            QCOMPARE(hex(s.colour), hex(0xFF0000));
+    }
+}
+
+void tst_Effects::pauseSwitch_holdsTheEffect_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::newRow("chromium") << Engine::Chromium;
+    QTest::newRow("firefox") << Engine::Firefox;
+}
+
+void tst_Effects::pauseSwitch_holdsTheEffect()
+{
+    QFETCH(Engine, engine);
+    const Effect effect = blinker({ clRed, clBlue, clLime }, 400);
+    QVERIFY2(load(engine, effect).isEmpty(), "the page did not load");
+    advance(engine, 500);
+    evaluate(engine, u"document.documentElement.dataset.scrollbarEffect = 'paused'"_s);
+    advance(engine, 100);
+    const QList<Sample> held = run(engine, 2000, 100);
+    QVERIFY2(runsOf(held).size() == 1, qPrintable(described(held)));
+    evaluate(engine, u"delete document.documentElement.dataset.scrollbarEffect"_s);
+    const QList<Sample> again = run(engine, 1600, 100);
+    QVERIFY2(runsOf(again).size() >= 3, qPrintable(described(again)));
+}
+
+void tst_Effects::redBlinker_atMostThreeFlashesASecond_data()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::newRow("chromium") << Engine::Chromium;
+    QTest::newRow("firefox") << Engine::Firefox;
+}
+
+// Red and a grey of its luminance asked for every 100 ms: a red flash on each change, which
+// the code slows to a third of a second.
+void tst_Effects::redBlinker_atMostThreeFlashesASecond()
+{
+    QFETCH(Engine, engine);
+    const Effect effect = blinker({ clRed, 0x767676 }, 100);
+    QCOMPARE(effect.interval, ScrollbarColours::flashGap);
+    QVERIFY2(load(engine, effect).isEmpty(), "the page did not load");
+    const QList<Sample> samples = run(engine, 3000, 50);
+    QList<double> changes;
+    for (qsizetype i = 1; i < samples.size(); ++i) {
+        if (samples[i].colour != samples[i - 1].colour)
+            changes << samples[i].time;
+    }
+    QVERIFY2(changes.size() >= 4, qPrintable(described(samples)));
+    // Four changes span three intervals: a second at 334 ms, 300 ms at the 100 ms asked for.
+    // The samples see a change up to one sample and a screenshot late, hence the margin.
+    for (qsizetype i = 3; i < changes.size(); ++i)
+        QVERIFY2(changes[i] - changes[i - 3] >= 1000 - 200, qPrintable(described(samples)));
+}
+
+QTEST_MAIN(tst_Effects)
+#include "tst_effects.moc"
