@@ -56,7 +56,8 @@ PreviewView::PreviewView(QWidget *parent)
 {
     // The engine makes the page only when it is first used; its console goes to the program's
     // log of previewed pages.
-    setPage(new PreviewPage(u"preview"_s, this));
+    m_ownPage = new PreviewPage(u"preview"_s, this);
+    setPage(m_ownPage);
     PreviewSchemeHandler::installOnDefaultProfile();
     // On the profile rather than on this view's page, so that the pages the views are
     // given later take it too.
@@ -67,8 +68,9 @@ PreviewView::PreviewView(QWidget *parent)
 
 PreviewView::~PreviewView()
 {
-    // Where the view's own page went before: with the view, ahead of its children.
-    delete page();
+    // Where the view's own page went before: with the view, ahead of its children. A page
+    // given to the view later belongs to whoever made it.
+    delete m_ownPage;
     for (const QString &path : std::as_const(m_provided))
         PreviewSchemeHandler::withdraw(path);
 }

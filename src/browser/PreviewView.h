@@ -78,6 +78,8 @@ private:
     void updateLifecycle();
 
     QPointer<QWebEnginePage> m_followedPage;
+    // The page the view made for itself; tests give it others.
+    QPointer<QWebEnginePage> m_ownPage;
     // Holds the window's repaint until the frame that shows a change has come.
     PreviewRepaintHold *m_repaintHold;
     // The files whose bytes this view provided.

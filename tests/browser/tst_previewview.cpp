@@ -136,6 +136,7 @@ private Q_SLOTS:
     void firstDocumentWhileWarmingUp_isShownAndUpdatedInPlace_data();
     void firstDocumentWhileWarmingUp_isShownAndUpdatedInPlace();
     void hiddenView_freezesItsPage();
+    void pageOfAnother_outlivesTheView();
 
 private:
     bool loadPreview();
@@ -1351,6 +1352,23 @@ void tst_PreviewView::hiddenView_freezesItsPage()
     m_document->buildStartPreview();
     m_document->flushPreview();
     QCOMPARE(m_page->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+}
+
+void tst_PreviewView::pageOfAnother_outlivesTheView()
+{
+    // The view takes its own page with it, and only that one.
+    QObject owner;
+    QPointer<QWebEnginePage> given
+        = new QWebEnginePage(QWebEngineProfile::defaultProfile(), &owner);
+    QPointer<QWebEnginePage> own;
+    {
+        PreviewView view;
+        own = view.page();
+        view.setPage(given);
+        QCOMPARE(view.page(), given.data());
+    }
+    QVERIFY(given);
+    QVERIFY(!own);
 }
 
 QTEST_MAIN(tst_PreviewView)
