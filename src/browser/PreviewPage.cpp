@@ -24,8 +24,7 @@ void PreviewPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
     const QString &message, int lineNumber, const QString &sourceID)
 {
     static const char *const levels[] { "info", "warning", "error" };
-    qCInfo(lcPreviewPage).noquote()
-        << u"%1, %2:%3 (%4): %5"_s.arg(m_viewName, QUrl(sourceID).fileName())
-               .arg(lineNumber)
-               .arg(QLatin1StringView(levels[qBound(0, int(level), 2)]), message);
+    qCInfo(lcPreviewPage).noquote() << u"%1, %2:%3 (%4): %5"_s.arg(m_viewName,
+        QUrl(sourceID).fileName(), QString::number(lineNumber),
+        QLatin1StringView(levels[qBound(0, int(level), 2)]), message);
 }
