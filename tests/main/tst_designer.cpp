@@ -1423,13 +1423,14 @@ void TestDesigner::samplePage_longerThanPreviewAtAnySize()
     if (size.isValid())
         m_form->resize(size);
     QWebEngineView *view = m_form->previewView();
+    // As long as the receiver: both views may load again while the page is read below.
     bool classicLoaded = false;
+    bool modernLoaded = false;
     loadsSamplePage(view, &classicLoaded);
     showForm();
     QTRY_VERIFY_WITH_TIMEOUT(classicLoaded, 20000);
     if (modern) {
         view = named<ModernPreviewView>(u"Modern code preview"_s);
-        bool modernLoaded = false;
         loadsSamplePage(view, &modernLoaded);
         clickCheckBox(m_form->modernPreviewBox());
         QTRY_VERIFY_WITH_TIMEOUT(modernLoaded, 20000);
