@@ -20,7 +20,7 @@ void LiveColorPreview::begin(Builder builder)
 {
     m_builder = std::move(builder);
     m_pending.reset();
-    m_retries = 0;
+    m_refused.reset();
     // One document a frame of the display; the engine would only draw the last of several.
     const QScreen *screen = QGuiApplication::primaryScreen();
     const double rate = screen && screen->refreshRate() >= 24 ? screen->refreshRate() : 60.0;
@@ -31,7 +31,7 @@ void LiveColorPreview::follow(TColor color)
 {
     if (!m_builder)
         return;
-    m_retries = 0;
+    m_refused.reset();
     if (m_frame.isActive()) {
         m_pending = color;
         return;
@@ -39,10 +39,17 @@ void LiveColorPreview::follow(TColor color)
     show(color);
 }
 
+void LiveColorPreview::previewLoaded()
+{
+    if (m_refused && m_builder)
+        follow(*m_refused);
+}
+
 void LiveColorPreview::end()
 {
     m_frame.stop();
     m_pending.reset();
+    m_refused.reset();
     if (!m_builder)
         return;
     m_builder = nullptr;
@@ -57,16 +64,12 @@ void LiveColorPreview::show(TColor color)
     m_pending.reset();
     if (m_document.showTransient(m_builder(color))) {
         ++m_shownCount;
-        m_retries = 0;
         return;
     }
-    // The preview cannot take it now (a load under way): the colour is tried again at the next
-    // frames, unless a newer one comes first, so that the preview ends on the dialog's colour
-    // even when the dialog stops moving during a load.
-    if (m_retries < maxRetries) {
-        ++m_retries;
-        m_pending = color;
-    }
+    // The preview cannot take it now (a load under way): it is shown when the load has ended,
+    // unless a newer colour comes first, so that the preview ends on the dialog's colour even
+    // when the dialog stops moving during a load.
+    m_refused = color;
 }
 
 void LiveColorPreview::frameEnded()

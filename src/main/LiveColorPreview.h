@@ -27,6 +27,8 @@ public:
     void begin(Builder builder);
     bool isActive() const { return bool(m_builder); }
     void follow(TColor color);
+    // The preview has ended a load: a colour it could not take during the load is shown now.
+    void previewLoaded();
     void end();
 
     // Documents handed to the preview so far.
@@ -40,9 +42,6 @@ private:
     Builder m_builder;
     QTimer m_frame;
     std::optional<TColor> m_pending;
-    // Frames a colour the preview could not take is tried again for: half a second at 60 Hz,
-    // longer than a load of the preview takes.
-    static constexpr int maxRetries = 30;
-    int m_retries = 0;
+    std::optional<TColor> m_refused;
     int m_shownCount = 0;
 };

@@ -78,6 +78,9 @@ TForm1::TForm1(QWidget *parent)
     // The browser first: its engine's renderer then starts up while the pages are built.
     m_previewView = new PreviewView(this);
     m_previewView->warmUp();
+    // After the view's own handling of the load, which makes the page take changes in place.
+    connect(m_previewView, &QWebEngineView::loadFinished, &m_livePreview,
+        &LiveColorPreview::previewLoaded, Qt::QueuedConnection);
     m_colorDialog = new TJvColorDialog(this);
 
     m_pageControl = new QTabWidget(this);

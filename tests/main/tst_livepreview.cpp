@@ -219,7 +219,10 @@ void TestLivePreview::colourDuringLoad_shownOnceLoaded()
     browser.loading = true;
     live.follow(clRed);
     QCOMPARE(live.shownCount(), 0);
+    // However long the load takes (here a second, sixty frames): it is shown when it has ended.
+    QTest::qWait(1000);
     browser.loading = false;
+    live.previewLoaded();
     QTRY_COMPARE(live.shownCount(), 1);
     QCOMPARE(browser.updates.size(), 1);
     QVERIFY(browser.updates.first().styleTexts.first().contains(u"scrollbar-base-color:FF0000;"_s));
