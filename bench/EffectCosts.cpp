@@ -184,6 +184,10 @@ QStringList measure(QTextStream &out, int repetitions)
     for (const Page &page : pages)
         out << "| " << page.name << " | " << ms(busy.value(page.name)) << " |\n";
     out << '\n';
+    for (const Page &page : pages) {
+        if (busy.value(page.name, -1) < 0)
+            budget << u"- MISS: effect costs not measured: %1 gave no busy time"_s.arg(page.name);
+    }
 
     const auto line = [&budget, &busy](const QString &what, const QString &against, double limit) {
         const double ratio = busy.value(what) / std::max(1.0, busy.value(against));
