@@ -28,6 +28,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
@@ -44,13 +45,21 @@ QAccessibleInterface *accessible(QObject *object)
 }
 
 // Every node of the tree under root, depth first.
+// The program's own nodes. What a web view holds past its widgets is the previewed page's,
+// read as that page says it (Qt 6.8 puts the page's document right under the view: its
+// <br> elements are line breaks there, and a page without a title has an unnamed document).
 void walk(QAccessibleInterface *node, QList<QAccessibleInterface *> &nodes, int depth = 0)
 {
     if (!node || !node->isValid() || depth > 40)
         return;
     nodes.append(node);
-    for (int i = 0; i < node->childCount(); ++i)
-        walk(node->child(i), nodes, depth + 1);
+    const bool webView = qobject_cast<QWebEngineView *>(node->object());
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (webView && child && !qobject_cast<QWidget *>(child->object()))
+            continue;
+        walk(child, nodes, depth + 1);
+    }
 }
 
 // What a screen reader would say wrong about the window's tree.
