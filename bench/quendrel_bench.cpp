@@ -496,26 +496,25 @@ int runFairFloors(const QString &manifestPath, const Layout &layout)
     return 0;
 }
 
-// What the designer calls the colour list captioned `label` ("1:" is "Blinker color 1"), and
-// the square beside it.
-QString listName(const QString &label)
+// The colour row captioned `label`: the designer names its list and square from it ("1:" is
+// "Blinker color 1").
+const ColorRowDefinition &rowCaptioned(const QString &label)
 {
     for (const ColorRowDefinition &definition : colorRowTable) {
         if (label == QLatin1StringView(definition.label))
-            return ColorRow::listName(definition);
+            return definition;
     }
     qFatal("no colour row captioned %s", qPrintable(label));
-    return label;
+}
+
+QString listName(const QString &label)
+{
+    return ColorRow::listName(rowCaptioned(label));
 }
 
 QString squareName(const QString &label)
 {
-    for (const ColorRowDefinition &definition : colorRowTable) {
-        if (label == QLatin1StringView(definition.label))
-            return ColorRow::squareName(definition);
-    }
-    qFatal("no colour row captioned %s", qPrintable(label));
-    return label;
+    return ColorRow::squareName(rowCaptioned(label));
 }
 
 template<typename T> T *findByName(QWidget *root, const QString &accessibleName)
