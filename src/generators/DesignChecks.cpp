@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -80,9 +81,11 @@ bool DesignChecks::faderFlashesTooOften(const FaderSettings &settings)
         / std::max<qint64>(settings.delay, 1);
     const auto colourAt
         = [&](qint64 k) { return WebRgb((settings.start + (k % n) * settings.step) % colours); };
-    // Past 2^24 steps the colours come round again, so a longer round is walked for its first
-    // 2^24 steps (and a gap more) and for the steps before the jump back.
-    const qint64 head = std::min(n, colours + gap);
+    // Before the jump the colours come round every 2^24 / gcd(step, 2^24) steps, so a longer
+    // round is walked for its first period (and a gap more) and for the steps before the jump
+    // back; the stretch between only repeats flashes already seen.
+    const qint64 period = colours / std::gcd(settings.step, colours);
+    const qint64 head = std::min(n, period + gap);
     const qint64 tail = n > head ? std::max(head, n - 1 - gap) : n;
     qint64 first = -1;
     qint64 last = -1;
@@ -102,7 +105,10 @@ bool DesignChecks::faderFlashesTooOften(const FaderSettings &settings)
     };
     walk(0, head);
     if (tail < n) {
-        last = -1;
+        // A flash before a skipped stretch is more than a gap from the jump back; right after
+        // the head walk, the last one counts.
+        if (tail > head)
+            last = -1;
         walk(tail, n);
     }
     // From the last flash of a round to the first of the next.

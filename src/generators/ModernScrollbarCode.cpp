@@ -4,6 +4,9 @@
 #include "ModernEffectScripts.h"
 #include "ModernStyleSheet.h"
 
+#include <algorithm>
+#include <bit>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -81,8 +84,16 @@ QList<ScrollbarPartColors> faderDesigns(const FaderSettings &settings)
     // The values the script steps through: start, start + step, ... up to start + range.
     const qint64 steps = settings.step > 0 ? settings.range / settings.step + 1 : 1;
     const qint64 stride = steps > wholeRange ? steps / wholeRange : 1;
+    // The colours taken come round every 2^24 / gcd(stride * step, 2^24) of them; past that
+    // only repeats would follow. Two are kept where more are taken, as one design alone is
+    // checked as a still bar.
+    const qint64 taken = (steps + stride - 1) / stride;
+    const int twos = settings.step > 0
+        ? std::min(24, std::countr_zero(quint64(stride)) + std::countr_zero(quint64(settings.step)))
+        : 24;
+    const qint64 kept = std::min(taken, std::max<qint64>(qint64(1) << (24 - twos), 2));
     QList<ScrollbarPartColors> designs;
-    for (qint64 k = 0; k < steps; k += stride) {
+    for (qint64 k = 0; k < kept * stride; k += stride) {
         const qint64 value = settings.start + k * settings.step;
         const qint64 colour = ((value % 0x1000000) + 0x1000000) % 0x1000000;
         designs << ScrollbarColours::derivedColors(WebRgb(colour));

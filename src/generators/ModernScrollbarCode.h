@@ -31,8 +31,9 @@ QString fader(const QString &delay, const QString &start, const QString &range, 
 QString blinker(const QString &countText, const QString &intervalText,
     const std::array<TColor, 12> &colors, const ModernOptions &options = {});
 
-// Every set of part colours an effect shows: the Fader's whole range (the first 65536 steps of
-// a longer one, then evenly spread samples), the Blinker's colours in turn.
+// Every set of part colours an effect shows: the Fader's whole range (65536 evenly spread
+// samples of a longer one), each colour once where they come round again, the Blinker's
+// colours in turn.
 QList<ScrollbarPartColors> faderDesigns(const FaderSettings &settings);
 QList<ScrollbarPartColors> blinkerDesigns(const BlinkerSettings &settings);
 

@@ -76,10 +76,12 @@ bool DesignChecksRoom::event(QEvent *event)
     switch (event->type()) {
     case QEvent::Paint:
         if (hasFocus()) {
-            // The mark in the margin round the lines, as other controls draw theirs.
+            // The mark in the margin round the lines, as other controls draw theirs. The
+            // margins lie between the lines and the scroll bar, which covers the room's edge.
             QPainter painter(this);
             painter.setPen(QPen(FocusMarks::markColor(palette()), 1));
-            const QRect outer = rect().adjusted(0, 0, -1, -1);
+            const QRect outer = viewport()->geometry().adjusted(
+                -markWidth, -markWidth, markWidth - 1, markWidth - 1);
             painter.drawRect(outer);
             painter.drawRect(outer.adjusted(1, 1, -1, -1));
         }

@@ -19,6 +19,7 @@
 #include "TJvAppearingLabel.h"
 #include "ViewRetirement.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHash>
@@ -152,6 +153,15 @@ QStringList unreadableStyles(QsciScintilla &editor, const QColor &expectedPaper)
     return faults;
 }
 
+// Whether every sliding label the window shows has reached its place: each slides in as it is
+// shown, so grabbing earlier catches it on the way.
+bool labelsInPlace(const QWidget *window)
+{
+    const QList<TJvAppearingLabel *> labels = window->findChildren<TJvAppearingLabel *>();
+    return std::all_of(labels.cbegin(), labels.cend(),
+        [](const TJvAppearingLabel *label) { return !label->isVisible() || label->hasAppeared(); });
+}
+
 } // namespace
 
 class TestDesktopColors : public QObject
@@ -206,14 +216,14 @@ void TestDesktopColors::darkPalette_everyLabelOfEveryWindowReadable()
         if (window == u"designer"_s) {
             for (int page = 0; page < designer->pageControl()->count(); ++page) {
                 designer->pageControl()->setCurrentIndex(page);
-                QTest::qWait(TJvAppearingLabel::slideMilliseconds + 100);
+                QTRY_VERIFY(labelsInPlace(designer));
                 faults << unreadableLabels(designer, &lowest);
             }
         } else {
             TForm3 viewer(designer->document());
             viewer.show();
             QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-            QTest::qWait(TJvAppearingLabel::slideMilliseconds + 100);
+            QTRY_VERIFY(labelsInPlace(&viewer));
             faults << unreadableLabels(&viewer, &lowest);
             viewer.codeTabs().setCurrentIndex(1);
             faults << unreadableLabels(&viewer, &lowest);
@@ -339,7 +349,7 @@ void TestDesktopColors::paletteSwitch_openWindowsFollow()
     }
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown));
-    QTest::qWait(TJvAppearingLabel::slideMilliseconds + 100);
+    QTRY_VERIFY(labelsInPlace(shown));
 
     // What the light palette shows: each label and panel, and the code's colours.
     const auto looks = [shown] {
@@ -380,11 +390,11 @@ void TestDesktopColors::paletteSwitch_openWindowsFollow()
     if (designer && shown == designer.get()) {
         for (int page = 1; page < designer->pageControl()->count(); ++page) {
             designer->pageControl()->setCurrentIndex(page);
-            QTest::qWait(TJvAppearingLabel::slideMilliseconds + 100);
+            QTRY_VERIFY(labelsInPlace(designer.get()));
             faults << unreadableLabels(designer.get(), &lowest);
         }
         designer->pageControl()->setCurrentIndex(0);
-        QTest::qWait(TJvAppearingLabel::slideMilliseconds + 100);
+        QTRY_VERIFY(labelsInPlace(designer.get()));
     }
     for (QsciScintilla *editor : std::as_const(code))
         faults << unreadableStyles(*editor, dark.color(QPalette::Base));

@@ -455,6 +455,28 @@ void TestKeyboard::designChecks_tabStopOfWholeLinesScrolledByKeys()
     QCOMPARE(QApplication::focusWidget(), room);
     QVERIFY2(KeyboardDriver::markPixels(KeyboardDriver::grabOf(room), unfocused) >= 20,
         "no focus mark on the design checks");
+    // Whole with the scroll bar shown: on the height of every line it stands out on the left
+    // of the lines and on their right, short of the bar.
+    QVERIFY(bar->isVisible());
+    const QImage focused = KeyboardDriver::grabOf(room);
+    const qreal ratio = focused.devicePixelRatio();
+    const QRect lines = room->viewport()->geometry();
+    const int barLeft = bar->mapTo(room, QPoint()).x();
+    QVERIFY(barLeft > lines.right());
+    const auto marked = [&](int y, int fromX, int toX) {
+        for (int x = qRound(fromX * ratio); x < qRound(toX * ratio); ++x) {
+            const QColor a = focused.pixelColor(x, y);
+            const QColor b = unfocused.pixelColor(x, y);
+            if (a != b && Contrast::ratio(a, b) >= 3.0)
+                return true;
+        }
+        return false;
+    };
+    for (int y = qRound(lines.top() * ratio); y < qRound((lines.bottom() + 1) * ratio); ++y) {
+        QVERIFY2(marked(y, 0, lines.left()), qPrintable(u"no mark left of row %1"_s.arg(y)));
+        QVERIFY2(marked(y, lines.right() + 1, barLeft),
+            qPrintable(u"no mark right of row %1, before the scroll bar"_s.arg(y)));
+    }
     if (const QString shots = qEnvironmentVariable("QUENDREL_SCREENSHOTS"); !shots.isEmpty())
         QVERIFY(m_form->grab().save(shots + u"/designer-checks-focus.png"_s));
 

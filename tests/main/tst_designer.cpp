@@ -41,6 +41,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 
 using namespace Qt::StringLiterals;
@@ -1296,7 +1297,15 @@ void TestDesigner::previewConsole_afterTheFader_goesToThePreviewedPagesLog()
     QVERIFY(!m_form->document().head().text().contains(u"function fader"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!pageLog.isEmpty() || !engineConsole.isEmpty(), 20000);
     clickCheckBox(m_form->modernPreviewBox());
-    QTest::qWait(500);
+    // Counted once the classic view, shown again, has finished its load and answers a script:
+    // whatever it has to say of the page is in by then.
+    QWebEnginePage *classicPage = m_form->previewView()->page();
+    QTRY_VERIFY_WITH_TIMEOUT(!classicLoaded.isEmpty() && !classicPage->isLoading(), 20000);
+    const auto answered = std::make_shared<bool>(false);
+    classicPage->runJavaScript(
+        u"document.readyState"_s, [answered](const QVariant &) { *answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
+    QVERIFY(!classicPage->isLoading());
     QVERIFY2(engineConsole.isEmpty(), qPrintable(engineConsole.join(u'\n')));
     QCOMPARE(pageLog.size(), 1);
     QVERIFY2(pageLog.first().startsWith(u"preview, "_s)

@@ -489,6 +489,23 @@ void tst_ModernCode::designChecks_flashesOverTheWholeRun_data()
     QTest::newRow("fader: Default Blue") << faderCase(13, 2000050, 70, 1) << false;
     QTest::newRow("fader: a step that never moves the colour")
         << faderCase(1, 0, 0x3000000, 0x1000000) << false;
+    // 0x00FFFF, 0x20FFFF, ... 0xE0FFFF and back in steps of 0x200000: eight colours, one
+    // flash (0xE0FFFF to 0x00FFFF) in eight steps, over a round of 2^24 + 1 steps.
+    QTest::newRow("fader: one flash in eight steps over a long round every 48 ms")
+        << faderCase(48, 0x00FFFF, qint64(1) << 45, 0x200000) << false;
+    QTest::newRow("fader: one flash in eight steps over a long round every 40 ms")
+        << faderCase(40, 0x00FFFF, qint64(1) << 45, 0x200000) << true;
+    // The same rounds ending on 0xC0FFFF: the jump back flashes too, seven steps after the
+    // round's last flash.
+    QTest::newRow("fader: a long round whose jump back flashes, every 42 ms")
+        << faderCase(42, 0x00FFFF, (qint64(1) << 45) + 0xC00000, 0x200000) << true;
+    QTest::newRow("fader: eight steps longer, every 42 ms")
+        << faderCase(42, 0x00FFFF, (qint64(1) << 45) + 0x1C00000, 0x200000) << true;
+    QTest::newRow("fader: eight steps longer, every 48 ms")
+        << faderCase(48, 0x00FFFF, (qint64(1) << 45) + 0x1C00000, 0x200000) << false;
+    // Black and 0x800000 in turn for 2^25 + 1 steps.
+    QTest::newRow("fader: black and dark red over a long round every 20 ms")
+        << faderCase(20, 0, qint64(1) << 48, 0x800000) << true;
     QTest::newRow("blinker: red and a grey of its luminance every 100 ms")
         << blinkerCase(100, { clRed, 0x767676 }) << true;
     QTest::newRow("blinker: red and fuchsia every 100 ms")
@@ -538,6 +555,10 @@ void tst_ModernCode::designChecks_contrastOfEveryColourShown_data()
         << faderCase(20, 0, 255, 5) << blue;
     QTest::newRow("fader: black to a dark blue")
         << faderCase(20, 0, 100, 5) << QStringList { thumb.arg(u"2.2:1"_s) };
+    // 0x0000FF, 0x4000FF, 0x8000FF and 0xC000FF in turn for 65536 steps.
+    QTest::newRow("fader: blue and three purples over a long round")
+        << faderCase(20, 255, qint64(65535) << 22, 0x400000)
+        << QStringList { thumb.arg(u"1.5:1"_s), arrows.arg(u"2.4:1"_s) };
 }
 
 void tst_ModernCode::designChecks_contrastOfEveryColourShown()

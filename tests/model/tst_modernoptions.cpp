@@ -486,6 +486,16 @@ void tst_ModernOptions::faderDesigns_coverTheWholeRange()
     // A long run is sampled evenly.
     run = designs("16777215", "1");
     QVERIFY(run.size() >= 65536 && run.size() <= 65537);
+    // Steps of 0x400000 come round after four colours, however long the range.
+    run = designs("16777216000", "4194304");
+    QCOMPARE(run.size(), 4);
+    for (qsizetype k = 0; k < run.size(); ++k)
+        QCOMPARE(run[k].face, WebRgb((2000050 + k * 0x400000) % 0x1000000));
+    // A step of 2^24 shows the start colour throughout: twice, as for a moving bar.
+    run = designs("50331648", "16777216");
+    QCOMPARE(run.size(), 2);
+    QCOMPARE(run.first().face, WebRgb(2000050));
+    QCOMPARE(run.last().face, WebRgb(2000050));
 }
 
 void tst_ModernOptions::files_styleSheetAndScriptApart_data()
