@@ -80,20 +80,20 @@ QString blinker(const QString &countText, const QString &intervalText,
 
 QList<ScrollbarPartColors> faderDesigns(const FaderSettings &settings)
 {
-    constexpr qint64 wholeRange = 65536;
+    constexpr qint64 most = 65536;
     // The values the script steps through: start, start + step, ... up to start + range.
     const qint64 steps = settings.step > 0 ? settings.range / settings.step + 1 : 1;
-    const qint64 stride = steps > wholeRange ? steps / wholeRange : 1;
-    // The colours taken come round every 2^24 / gcd(stride * step, 2^24) of them; past that
-    // only repeats would follow. Two are kept where more are taken, as one design alone is
-    // checked as a still bar.
-    const qint64 taken = (steps + stride - 1) / stride;
-    const int twos = settings.step > 0
-        ? std::min(24, std::countr_zero(quint64(stride)) + std::countr_zero(quint64(settings.step)))
-        : 24;
-    const qint64 kept = std::min(taken, std::max<qint64>(qint64(1) << (24 - twos), 2));
+    // Their colours come round every 2^24 / gcd(step, 2^24) steps: past that only repeats
+    // follow, so the colours shown are those of the first steps up to that period, all of them
+    // where there are few enough, evenly spread where not. Two are kept where the bar steps at
+    // all, as one design alone is checked as a still bar.
+    const int twos
+        = settings.step > 0 ? std::min(24, std::countr_zero(quint64(settings.step))) : 24;
+    const qint64 shown = std::min(steps, qint64(1) << (24 - twos));
+    const qint64 stride = (shown + most - 1) / most;
+    const qint64 kept = std::max(shown, std::min<qint64>(steps, 2));
     QList<ScrollbarPartColors> designs;
-    for (qint64 k = 0; k < kept * stride; k += stride) {
+    for (qint64 k = 0; k < kept; k += stride) {
         const qint64 value = settings.start + k * settings.step;
         const qint64 colour = ((value % 0x1000000) + 0x1000000) % 0x1000000;
         designs << ScrollbarColours::derivedColors(WebRgb(colour));

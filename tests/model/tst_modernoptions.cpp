@@ -491,6 +491,11 @@ void tst_ModernOptions::faderDesigns_coverTheWholeRange()
     QCOMPARE(run.size(), 4);
     for (qsizetype k = 0; k < run.size(); ++k)
         QCOMPARE(run[k].face, WebRgb((2000050 + k * 0x400000) % 0x1000000));
+    // And so over 2^18 + 1 steps of them, too many to take each: the four, not a sample of them.
+    run = designs("1099511627776", "4194304");
+    QCOMPARE(run.size(), 4);
+    for (qsizetype k = 0; k < run.size(); ++k)
+        QCOMPARE(run[k].face, WebRgb((2000050 + k * 0x400000) % 0x1000000));
     // A step of 2^24 shows the start colour throughout: twice, as for a moving bar.
     run = designs("50331648", "16777216");
     QCOMPARE(run.size(), 2);
