@@ -3,6 +3,7 @@
 #include "FirefoxMarionette.h"
 #include "ModernScrollbarCode.h"
 
+#include <cmath>
 #include <memory>
 #include <QDir>
 #include <QFile>
@@ -311,8 +312,19 @@ QString tst_Effects::load(Engine engine, const Effect &effect)
         const QString failure = startChromium();
         if (!failure.isEmpty())
             return failure;
+        m_chromiumTools->call(u"Page.setLifecycleEventsEnabled"_s, { { u"enabled"_s, true } });
         m_chromiumTools->call(u"Page.navigate"_s, { { u"url"_s, url } });
         m_chromiumTools->waitFor(u"Page.loadEventFired"_s);
+        // Chromium's own early work on a new page (its paint timing, up to network idle) runs
+        // on the machine's clock; a screenshot on the stopped virtual clock before it is done
+        // now and then never comes. (The page it starts with says so first, without "init".)
+        for (bool navigated = false; m_chromiumTools->error().isEmpty();) {
+            const QString name
+                = m_chromiumTools->waitFor(u"Page.lifecycleEvent"_s).value(u"name"_s).toString();
+            navigated = navigated || name == u"init"_s;
+            if (navigated && name == u"networkIdle"_s)
+                break;
+        }
         m_chromiumTools->call(u"Emulation.setVirtualTimePolicy"_s, { { u"policy"_s, u"pause"_s } });
         if (!m_chromiumTools->error().isEmpty())
             return m_chromiumTools->error();
