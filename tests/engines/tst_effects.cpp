@@ -20,7 +20,8 @@
 using namespace Qt::StringLiterals;
 
 // The modern Fader and Blinker as the engines run them, over time: Chromium through its DevTools
-// protocol, its bar's painted thumb read from screenshots; Firefox through Marionette, whose
+// protocol, the colour the effect gives the bar read from the page at each sample and the
+// painted thumb checked against it in a screenshot at the end; Firefox through Marionette, whose
 // screenshots leave the bar out, so the colour it paints the thumb with is read from the root
 // element's computed scrollbar-color. Neither page runs on the machine's clock, so how busy the
 // machine is moves nothing: Chromium's page runs on its virtual clock, which stands while the
@@ -122,6 +123,10 @@ QString findBrowser(const QStringList &names)
 // comes before the effect's own, in the same task).
 const QString pageClock = u"performance.now() - effectStarted"_s;
 
+// The face colour the effect last gave the bar: the one rule of the style sheet it adopts.
+const QString shownFace = u"document.adoptedStyleSheets.at(-1).cssRules[0].style"
+                          u".getPropertyValue('--scrollbar-face').trim()"_s;
+
 const char16_t startMark[]
     = u"<script>document.addEventListener('DOMContentLoaded', () => {\n"
       u"    window.effectStarted = performance.now();\n}, { once: true });</script>\n";
@@ -207,6 +212,10 @@ private:
     // Whether the effect has heard of a change Firefox tells its page on its own time: a timer
     // waits while it runs, none while it stands. Chromium tells the page at once.
     bool effectHeard(Engine engine, bool running);
+    // Chromium's painted thumb against the colour the last sample read from the page: the
+    // effect held by its own switch, the clock let go for the screenshot. Empty when they
+    // agree; always empty for Firefox, whose screenshots leave the bar out.
+    QString painted(Engine engine, const Sample &last);
     QString evaluate(Engine engine, const QString &expression);
 
     QTemporaryDir m_dir;
@@ -368,17 +377,40 @@ bool tst_Effects::effectHeard(Engine engine, bool running)
         [&] { return evaluate(engine, u"pageClock.pending()"_s) == expected; }, 5000);
 }
 
+QString tst_Effects::painted(Engine engine, const Sample &last)
+{
+    if (engine == Engine::Firefox)
+        return QString();
+    evaluate(engine, u"document.documentElement.dataset.scrollbarEffect = 'paused'"_s);
+    m_chromiumTools->call(u"Emulation.setVirtualTimePolicy"_s, { { u"policy"_s, u"advance"_s } });
+    const QImage shot = m_chromiumTools->screenshot(QRect(thumbCentre, QSize(1, 1)));
+    if (shot.isNull())
+        return u"no screenshot: "_s + m_chromiumTools->error();
+    const WebRgb pixel = shot.pixel(0, 0) & 0xFFFFFF;
+    const QString after = evaluate(engine, shownFace);
+    if (pixel != last.colour || after != hex(last.colour)) {
+        return u"painted %1, the page's colour %2 (%3 after the screenshot)"_s.arg(
+            hex(pixel), hex(last.colour), after);
+    }
+    return QString();
+}
+
 Sample tst_Effects::sample(Engine engine)
 {
     Sample sample;
     if (engine == Engine::Chromium) {
-        // The clock stands from the reading of it to the screenshot.
-        bool isNumber = false;
-        sample.time = evaluate(engine, pageClock).toDouble(&isNumber);
-        const QImage shot = m_chromiumTools->screenshot(QRect(thumbCentre, QSize(1, 1)));
-        sample.colour = shot.isNull() ? 0xFFFFFFFF : shot.pixel(0, 0) & 0xFFFFFF;
-        if (!isNumber || shot.isNull())
-            m_failure = u"no sample: "_s + m_chromiumTools->error();
+        // The colour the effect gave the thumb, read with the clock, which stands; a
+        // screenshot on the stopped clock now and then never comes, so painted() compares the
+        // pixels once the samples are done.
+        const QString text = evaluate(engine, u"[%1, %2].join(';')"_s.arg(pageClock, shownFace));
+        static const QRegularExpression face(u"^([\\d.]+);#([0-9A-Fa-f]{6})$"_s);
+        const QRegularExpressionMatch match = face.match(text);
+        if (!match.hasMatch()) {
+            m_failure = u"no sample: "_s + text + m_chromiumTools->error();
+            return { -1, 0xFFFFFFFF };
+        }
+        sample.time = match.captured(1).toDouble();
+        sample.colour = WebRgb(match.captured(2).toUInt(nullptr, 16));
         return sample;
     }
     // Both read in one script, at one moment (the clock stands between advances anyway).
@@ -551,6 +583,8 @@ void tst_Effects::stepsAsBefore()
     QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure));
     const QString wrong = mismatch(effect, samples);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    const QString unpainted = painted(engine, samples.last());
+    QVERIFY2(unpainted.isEmpty(), qPrintable(unpainted));
 }
 
 void tst_Effects::reducedMotionMidPage_stopsAndStartsAgain_data()
@@ -585,6 +619,8 @@ void tst_Effects::reducedMotionMidPage_stopsAndStartsAgain()
     const QList<Sample> again = run(engine, 1600, 100);
     QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure));
     QVERIFY2(runsOf(again).size() >= 3, qPrintable(described(again)));
+    const QString unpainted = painted(engine, again.last());
+    QVERIFY2(unpainted.isEmpty(), qPrintable(unpainted));
 }
 
 void tst_Effects::hiddenPage_pausesAndGoesOn_data()
@@ -629,6 +665,8 @@ void tst_Effects::hiddenPage_pausesAndGoesOn()
         const WebRgb expected = since < left ? 0xFF0000 : since < left + 1000 ? 0x0000FF : 0x00FF00;
         QVERIFY2(s.colour == expected, qPrintable(described(after)));
     }
+    const QString unpainted = painted(engine, after.last());
+    QVERIFY2(unpainted.isEmpty(), qPrintable(unpainted));
 }
 
 void tst_Effects::pauseSwitch_holdsTheEffect_data()
@@ -655,6 +693,8 @@ void tst_Effects::pauseSwitch_holdsTheEffect()
     const QList<Sample> again = run(engine, 1600, 100);
     QVERIFY2(m_failure.isEmpty(), qPrintable(m_failure));
     QVERIFY2(runsOf(again).size() >= 3, qPrintable(described(again)));
+    const QString unpainted = painted(engine, again.last());
+    QVERIFY2(unpainted.isEmpty(), qPrintable(unpainted));
 }
 
 void tst_Effects::redBlinker_atMostThreeFlashesASecond_data()
@@ -685,6 +725,8 @@ void tst_Effects::redBlinker_atMostThreeFlashesASecond()
     // The samples see a change up to one sample late on the page's clock.
     for (qsizetype i = 3; i < changes.size(); ++i)
         QVERIFY2(changes[i] - changes[i - 3] >= 1000 - every, qPrintable(described(samples)));
+    const QString unpainted = painted(engine, samples.last());
+    QVERIFY2(unpainted.isEmpty(), qPrintable(unpainted));
 }
 
 QTEST_MAIN(tst_Effects)
