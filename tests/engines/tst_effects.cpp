@@ -447,8 +447,9 @@ void tst_Effects::setReducedMotion(Engine engine, bool reduce)
                 QJsonArray { QJsonObject { { u"name"_s, u"prefers-reduced-motion"_s },
                     { u"value"_s, reduce ? u"reduce"_s : u"no-preference"_s } } } } });
         // The page hears of the change when it next draws, which the clock standing would not
-        // bring: a screenshot draws it at once.
-        m_chromiumTools->screenshot(QRect(thumbCentre, QSize(1, 1)));
+        // bring: a screenshot draws it at once (the one screenshot on the stopped clock left).
+        if (m_chromiumTools->screenshot(QRect(thumbCentre, QSize(1, 1))).isNull())
+            m_failure = u"no screenshot after reduced motion: "_s + m_chromiumTools->error();
         return;
     }
     m_firefox.evaluate(
