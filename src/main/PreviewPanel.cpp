@@ -167,7 +167,8 @@ QWidget *PreviewPanel::buildModernTools()
     m_modernSummaryRoom->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_modernSummaryRoom->setWidget(m_modernSummary);
     m_modernSummaryRoom->viewport()->setAutoFillBackground(false);
-    m_modernSummaryRoom->setFixedHeight(3 * m_modernSummary->fontMetrics().lineSpacing() + 4);
+    fitModernSummaryRoom();
+    m_modernSummary->installEventFilter(this);
     m_modernSummaryRoom->hide();
     connect(
         &m_session, &DesignSession::modernCodeChanged, this, &PreviewPanel::scheduleDesignUpdate);
@@ -270,7 +271,15 @@ bool PreviewPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_modernOptions && event->type() == QEvent::LayoutRequest)
         fitModernOptionsRoom();
+    if (watched == m_modernSummary && event->type() == QEvent::FontChange)
+        fitModernSummaryRoom();
     return QFrame::eventFilter(watched, event);
+}
+
+// Three whole lines at the summary's font, also after the font changes.
+void PreviewPanel::fitModernSummaryRoom()
+{
+    m_modernSummaryRoom->setFixedHeight(3 * m_modernSummary->fontMetrics().lineSpacing() + 4);
 }
 
 // The room is never taller than the options: what the preview does not need stays its own.

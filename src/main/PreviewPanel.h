@@ -72,6 +72,7 @@ private:
     QWidget *buildModernTools();
     QWidget *buildModernOptions();
     void fitModernOptionsRoom();
+    void fitModernSummaryRoom();
     void focusMoved(QWidget *old, QWidget *now);
     QString previewCopyPath(const QString &name) const;
     void scheduleDesignUpdate();

@@ -33,6 +33,7 @@
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -154,6 +155,7 @@ private Q_SLOTS:
     void modernPreview_showsTheModernCodeWithoutTheLayer();
     void modernPreview_innerScrollerShowsTheScope();
     void modernPreview_keepsItsHeightAtTheWindowsOwnSize();
+    void modernSummary_threeWholeLinesAtAnyFont();
     void previewConsole_afterTheFader_goesToThePreviewedPagesLog();
     void modernOptions_selectorCheckedByThePreviewsEngine();
     void openInBrowser_opensACopyOfThePreviewedPage();
@@ -1198,6 +1200,24 @@ void TestDesigner::modernPreview_innerScrollerShowsTheScope()
 // At the window's own size the modern view keeps the room the bar being designed needs, with
 // the options open under it (in a room that scrolls) or folded away, and nothing drawn over
 // another.
+void TestDesigner::modernSummary_threeWholeLinesAtAnyFont()
+{
+    showForm();
+    clickCheckBox(m_form->modernPreviewBox());
+    auto *room = m_form->findChild<QScrollArea *>(u"ModernSummaryRoom"_s);
+    auto *summary = m_form->findChild<QLabel *>(u"ModernSummary"_s);
+    QVERIFY(room && summary);
+    QTRY_VERIFY(room->isVisible());
+    QCOMPARE(room->height(), 3 * summary->fontMetrics().lineSpacing() + 4);
+    // A larger desktop font while the window is open.
+    QFont larger = m_form->font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    m_form->setFont(larger);
+    QCoreApplication::processEvents();
+    QCOMPARE(summary->font().pointSizeF(), larger.pointSizeF());
+    QCOMPARE(room->height(), 3 * summary->fontMetrics().lineSpacing() + 4);
+}
+
 void TestDesigner::modernPreview_keepsItsHeightAtTheWindowsOwnSize()
 {
     showForm();
