@@ -191,6 +191,14 @@ void quietWebEngine()
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
+// With --verbose the engine's set-up is shown: Qt WebEngine 6.4 logs it at info level, which Qt
+// shows anyway, and later versions at debug level, which Qt hides unless asked. Rules the user
+// sets in the environment still take precedence.
+void verboseWebEngine()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.debug=true"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -211,7 +219,9 @@ int main(int argc, char *argv[])
         std::fputs(QUENDREL_PRODUCT_NAME " " QUENDREL_VERSION "\n", stdout);
         return 0;
     }
-    if (!options.verbose)
+    if (options.verbose)
+        verboseWebEngine();
+    else
         quietWebEngine();
 
     PreviewView::prepareApplication();
