@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChromiumDevTools.h"
 #include "FirefoxMarionette.h"
+#include "InstalledBrowsers.h"
 #include "ModernScrollbarCode.h"
 
 #include <cmath>
@@ -11,11 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -107,16 +106,6 @@ Effect fader(qint64 delay, qint64 start, qint64 range, qint64 step)
 QString hex(WebRgb rgb)
 {
     return ScrollbarColours::hexText(rgb);
-}
-
-QString findBrowser(const QStringList &names)
-{
-    for (const QString &name : names) {
-        const QString path = QStandardPaths::findExecutable(name);
-        if (!path.isEmpty())
-            return path;
-    }
-    return QString();
 }
 
 // Milliseconds since the page's DOMContentLoaded, when the effect starts (the listener below
@@ -241,7 +230,7 @@ void tst_Effects::initTestCase()
     m_chromiumFailure = startChromium();
     QVERIFY2(m_chromiumFailure.isEmpty(), qPrintable(m_chromiumFailure));
 
-    const QString firefox = findBrowser({ u"firefox-esr"_s, u"firefox"_s });
+    const QString firefox = InstalledBrowsers::firefox();
     QVERIFY2(!firefox.isEmpty(), "firefox-esr is missing: ./build.sh test installs it");
     m_firefoxFailure = m_firefox.start(firefox, m_dir.filePath(u"firefox-profile"_s),
         { u"user_pref(\"widget.gtk.overlay-scrollbars.enabled\", false);"_s,
@@ -254,13 +243,13 @@ void tst_Effects::initTestCase()
 // would not draw again.
 QString tst_Effects::startChromium()
 {
-    const QString chromium = findBrowser({ u"chromium"_s, u"chromium-browser"_s });
+    const QString chromium = InstalledBrowsers::chromium();
     if (chromium.isEmpty())
         return u"chromium is missing: ./build.sh test installs it"_s;
     QStringList args { u"--headless"_s, u"--disable-gpu"_s, u"--no-first-run"_s,
         u"--user-data-dir="_s + m_dir.filePath(u"chromium-profile"_s),
         u"--window-size=%1,%1"_s.arg(viewport), u"about:blank"_s };
-    if (::geteuid() == 0)
+    if (InstalledBrowsers::chromiumNeedsNoSandbox())
         args.prepend(u"--no-sandbox"_s);
     m_chromiumSession.reset();
     m_chromiumSession = std::make_unique<ChromiumDevTools>();
@@ -554,6 +543,14 @@ QString mismatch(const Effect &effect, const QList<Sample> &samples)
     return QString();
 }
 
+// One row for each engine, for the cases that run alike in both.
+void addEngineRows()
+{
+    QTest::addColumn<Engine>("engine");
+    QTest::newRow("chromium") << Engine::Chromium;
+    QTest::newRow("firefox") << Engine::Firefox;
+}
+
 } // namespace
 
 void tst_Effects::stepsAsBefore_data()
@@ -590,9 +587,7 @@ void tst_Effects::stepsAsBefore()
 
 void tst_Effects::reducedMotionMidPage_stopsAndStartsAgain_data()
 {
-    QTest::addColumn<Engine>("engine");
-    QTest::newRow("chromium") << Engine::Chromium;
-    QTest::newRow("firefox") << Engine::Firefox;
+    addEngineRows();
 }
 
 void tst_Effects::reducedMotionMidPage_stopsAndStartsAgain()
@@ -626,9 +621,7 @@ void tst_Effects::reducedMotionMidPage_stopsAndStartsAgain()
 
 void tst_Effects::hiddenPage_pausesAndGoesOn_data()
 {
-    QTest::addColumn<Engine>("engine");
-    QTest::newRow("chromium") << Engine::Chromium;
-    QTest::newRow("firefox") << Engine::Firefox;
+    addEngineRows();
 }
 
 void tst_Effects::hiddenPage_pausesAndGoesOn()
@@ -672,9 +665,7 @@ void tst_Effects::hiddenPage_pausesAndGoesOn()
 
 void tst_Effects::pauseSwitch_holdsTheEffect_data()
 {
-    QTest::addColumn<Engine>("engine");
-    QTest::newRow("chromium") << Engine::Chromium;
-    QTest::newRow("firefox") << Engine::Firefox;
+    addEngineRows();
 }
 
 void tst_Effects::pauseSwitch_holdsTheEffect()
@@ -700,9 +691,7 @@ void tst_Effects::pauseSwitch_holdsTheEffect()
 
 void tst_Effects::redBlinker_atMostThreeFlashesASecond_data()
 {
-    QTest::addColumn<Engine>("engine");
-    QTest::newRow("chromium") << Engine::Chromium;
-    QTest::newRow("firefox") << Engine::Firefox;
+    addEngineRows();
 }
 
 // Red and a grey of its luminance asked for every 100 ms: a red flash on each change, which

@@ -10,6 +10,7 @@
 // else by the computed style.
 #include "ChromiumDevTools.h"
 #include "ClassicBarProbes.h"
+#include "InstalledBrowsers.h"
 #include "ModernOptions.h"
 #include "ModernScrollbarCode.h"
 #include "ScrollbarColours.h"
@@ -25,7 +26,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -300,21 +300,6 @@ struct PointerAction
 WebRgb at(const QImage &image, QPoint point)
 {
     return image.pixel(point) & 0xFFFFFF;
-}
-
-QString findBrowser(const QStringList &names)
-{
-    for (const QString &name : names) {
-        const QString path = QStandardPaths::findExecutable(name);
-        if (!path.isEmpty())
-            return path;
-    }
-    return QString();
-}
-
-bool runningAsRoot()
-{
-    return ::geteuid() == 0;
 }
 
 } // namespace
@@ -788,15 +773,14 @@ bool tst_Engines::writeGrid(const QString &fileName, const QList<int> &indices, 
 
 QString tst_Engines::runChromium(const QString &url, const QString &size)
 {
-    const QString chromium = findBrowser({ u"chromium"_s, u"chromium-browser"_s });
+    const QString chromium = InstalledBrowsers::chromium();
     if (chromium.isEmpty())
         return u"chromium is missing: ./build.sh test installs it"_s;
     QStringList args { u"--headless"_s, u"--disable-gpu"_s, u"--no-first-run"_s,
         u"--user-data-dir="_s + m_dir.filePath(u"chromium-profile"_s), u"--window-size="_s + size,
         u"--virtual-time-budget=%1"_s.arg(virtualTime), u"--enable-logging=stderr"_s, u"--v=0"_s,
         u"--screenshot="_s + m_dir.filePath(u"chromium.png"_s), url };
-    // Chromium's sandbox cannot run as root (CI runs the tests as root).
-    if (runningAsRoot())
+    if (InstalledBrowsers::chromiumNeedsNoSandbox())
         args.prepend(u"--no-sandbox"_s);
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -812,12 +796,12 @@ QString tst_Engines::runChromium(const QString &url, const QString &size)
 // reduced motion, which the pointer then moves over.
 QString tst_Engines::runChromiumSession(const QString &url, int width, int height)
 {
-    const QString chromium = findBrowser({ u"chromium"_s, u"chromium-browser"_s });
+    const QString chromium = InstalledBrowsers::chromium();
     QStringList args { u"--headless"_s, u"--disable-gpu"_s, u"--no-first-run"_s,
         u"--user-data-dir="_s + m_dir.filePath(u"chromium-session-profile"_s),
         u"--window-size=%1,%2"_s.arg(width).arg(height), u"--enable-logging=stderr"_s, u"--v=0"_s,
         u"about:blank"_s };
-    if (runningAsRoot())
+    if (InstalledBrowsers::chromiumNeedsNoSandbox())
         args.prepend(u"--no-sandbox"_s);
     const QString log = m_dir.filePath(u"chromium-session.log"_s);
     QString failure = m_devTools.start(chromium, args, log);
@@ -911,7 +895,7 @@ QString tst_Engines::runTimedPage(int width)
 // Firefox, for a visitor who asks for a dark scheme or not, into `image`.
 QString tst_Engines::runFirefox(const QString &url, const QString &size, bool dark, QImage &image)
 {
-    const QString firefox = findBrowser({ u"firefox-esr"_s, u"firefox"_s });
+    const QString firefox = InstalledBrowsers::firefox();
     if (firefox.isEmpty())
         return u"firefox-esr is missing: ./build.sh test installs it"_s;
     const QString name = dark ? u"firefox-dark"_s : u"firefox"_s;
