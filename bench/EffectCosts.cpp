@@ -101,9 +101,10 @@ double busyMs(ChromiumDevTools &chromium, const QString &url, bool hidden)
     return before < 0 || after < 0 ? -1 : (after - before) * 1000;
 }
 
+// Whole milliseconds, with a tenth below ten: a page that stands still costs well under one.
 QString ms(double value)
 {
-    return QString::number(qRound(value));
+    return value < 10 ? QString::number(value, 'f', 1) : QString::number(qRound(value));
 }
 
 } // namespace
@@ -189,11 +190,15 @@ QStringList measure(QTextStream &out, int repetitions)
             budget << u"- MISS: effect costs not measured: %1 gave no busy time"_s.arg(page.name);
     }
 
+    // A ratio to a page that stands still, well under a millisecond, would mean nothing: the
+    // base counts as 1 ms at least, and the line says so.
     const auto line = [&budget, &busy](const QString &what, const QString &against, double limit) {
-        const double ratio = busy.value(what) / std::max(1.0, busy.value(against));
-        budget << u"- %1: %2 at most %3 x %4 (%5 ms against %6 ms: %7 x)"_s.arg(
+        const double base = busy.value(against);
+        const double ratio = busy.value(what) / std::max(1.0, base);
+        const QString baseText = ms(base) + (base < 1.0 ? u" ms, counted as 1 ms"_s : u" ms"_s);
+        budget << u"- %1: %2 at most %3 x %4 (%5 ms against %6: %7 x)"_s.arg(
             ratio <= limit ? u"pass"_s : u"MISS"_s, what, QString::number(limit), against,
-            ms(busy.value(what)), ms(busy.value(against)), QString::number(ratio, 'f', 2));
+            ms(busy.value(what)), baseText, QString::number(ratio, 'f', 2));
     };
     line(u"Fader, every scroller"_s, u"Fader's static design"_s, 1.2);
     line(u"Fader, the page only"_s, u"Fader's static design"_s, 1.2);
