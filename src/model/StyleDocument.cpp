@@ -191,11 +191,15 @@ bool StyleDocument::noteWritten(const QString &written, const QByteArray &bytes)
     if (written.isEmpty()) {
         // Whatever stands where the preview belongs is not this document: a browser shown
         // nothing yet stays so.
+        // After the first document the browser is given each document's bytes itself: only
+        // the file falls behind.
         if (!m_toldUnwritable)
             qCWarning(lcPreview,
-                "The designer's preview could not be written, to %s or to a "
-                "private file; the preview shows an older document",
-                qPrintable(QDir::toNativeSeparators(m_previewPath)));
+                "The designer's preview could not be written, to %s or to a private file; %s",
+                qPrintable(QDir::toNativeSeparators(m_previewPath)),
+                m_lastWrittenPath.isEmpty()
+                    ? "the preview shows nothing until it can be"
+                    : "the preview shows the new document, its file an older one");
         m_toldUnwritable = true;
         return false;
     }

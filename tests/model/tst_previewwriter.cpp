@@ -10,11 +10,13 @@
 #include "TestFiles.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <dlfcn.h>
 #include <mutex>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,6 +42,8 @@ struct Calls
     std::mutex mutex;
     std::condition_variable released;
     bool holding = false;
+    // While set, a rename fails, as on a full disk.
+    std::atomic<bool> failing { false };
 
     void reset()
     {
@@ -104,6 +108,10 @@ extern "C" int rename(const char *from, const char *to) noexcept
 {
     (calls().onMain() ? calls().renamesOnMain : calls().renamesElsewhere) += 1;
     holdWrite();
+    if (calls().failing) {
+        errno = ENOSPC;
+        return -1;
+    }
     static const auto real = next<int (*)(const char *, const char *)>("rename");
     return real(from, to);
 }
@@ -149,6 +157,7 @@ private Q_SLOTS:
     void overlappingWrites_lastOneWins();
     void inPlaceUpdate_browserHasTheCurrentDocumentBeforeTheFile();
     void documentGoesWithAWriteUnderWay();
+    void failedWrite_browserStillShowsTheNewDocument();
 
 private:
     QByteArray currentBytes() const
@@ -186,6 +195,7 @@ void TestPreviewWriter::init()
 void TestPreviewWriter::cleanup()
 {
     setHolding(false);
+    calls().failing = false;
     m_document.reset();
     m_folder.reset();
 }
@@ -283,6 +293,26 @@ void TestPreviewWriter::documentGoesWithAWriteUnderWay()
     m_document.reset();
     disk.join();
     QCOMPARE(readAll(path), second);
+}
+
+void TestPreviewWriter::failedWrite_browserStillShowsTheNewDocument()
+{
+    change(styledHead(u"808080"_s));
+    const QString path = m_document->previewPath();
+    const QByteArray gray = currentBytes();
+
+    // The disk fills up: neither the usual place nor a private file takes the next document.
+    calls().failing = true;
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(u"preview could not be written.*"
+                           "the preview shows the new document, its file an older one"_s));
+    change(styledHead(u"FF0000"_s));
+    m_document->flushPreview();
+    calls().failing = false;
+
+    // Told truly: the browser has the new document, only the file is behind.
+    QCOMPARE(m_browser.provided.value(path), currentBytes());
+    QCOMPARE(readAll(path), gray);
 }
 
 QTEST_GUILESS_MAIN(TestPreviewWriter)

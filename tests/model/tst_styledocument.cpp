@@ -523,7 +523,8 @@ void TestStyleDocument::nowhereToWrite_showsNothingAndSaysSoOnce()
     QSignalSpy navigated(m_document.get(), &StyleDocument::previewNavigated);
 
     const QRegularExpression warning(u"preview could not be written"_s);
-    QTest::ignoreMessage(QtWarningMsg, warning);
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(u"preview could not be written.*the preview shows nothing"_s));
     m_document->head().setText(u"<head>fresh</head>"_s);
     m_document->flushPreview();
     QTest::failOnWarning(warning);
