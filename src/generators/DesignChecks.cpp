@@ -9,14 +9,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString ratioText(double ratio)
+QString DesignChecks::ratioText(double ratio)
 {
     return QString::number(std::floor(ratio * 10) / 10, 'f', 1) + u":1"_s;
 }
-
-} // namespace
 
 QStringList DesignChecks::contrastWarnings(const ScrollbarPartColors &colors)
 {

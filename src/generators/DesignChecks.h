@@ -13,6 +13,8 @@ class DesignChecks
 {
 public:
     static constexpr double minimumContrast = 3.0;
+    // "2.9:1": cut to a tenth, never rounded up, so that a ratio below 3:1 never reads "3.0:1".
+    static QString ratioText(double ratio);
 
     static QStringList contrastWarnings(const ScrollbarPartColors &colors);
     // The same over every set of colours an effect shows, at the lowest contrast among them.

@@ -31,7 +31,7 @@ QStringList warnings(const QList<ScrollbarPartColors> &designs, ModernOptions::F
     const QString where = designs.size() > 1 ? u" at its lowest"_s : QString();
     return { u"Firefox shows only thumb and track: contrast %1%2, below 3:1 with the %3 as "
              u"its track. Visitors using Firefox may not find the thumb (WCAG 1.4.11)."_s.arg(
-                 QString::number(lowest, 'f', 1), where, ModernOptions::firefoxTrackName(track)) };
+                 DesignChecks::ratioText(lowest), where, ModernOptions::firefoxTrackName(track)) };
 }
 
 std::optional<ModernOptions::FirefoxTrack> readableTrack(const QList<ScrollbarPartColors> &designs)

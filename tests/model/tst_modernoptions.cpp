@@ -104,6 +104,7 @@ private Q_SLOTS:
     void firefoxTrack_isThePartChosen();
     void firefoxPair_warnsAndOffersAReadablePart_data();
     void firefoxPair_warnsAndOffersAReadablePart();
+    void firefoxPair_justBelowThreeToOne_readsSo();
     void faderDesigns_coverTheWholeRange();
     void files_styleSheetAndScriptApart_data();
     void files_styleSheetAndScriptApart();
@@ -469,6 +470,19 @@ void tst_ModernOptions::firefoxPair_warnsAndOffersAReadablePart()
         QVERIFY(FirefoxPair::warnings(designs, *offer).isEmpty());
         QVERIFY(*offer != Options::FirefoxTrack::TrackTone);
     }
+}
+
+void tst_ModernOptions::firefoxPair_justBelowThreeToOne_readsSo()
+{
+    // White on #959595: 2.995:1, which rounded would read "3.0, below 3:1".
+    ScrollbarPartColors colors = ScrollbarColours::standard3DColors(clWhite);
+    colors.face = 0xFFFFFF;
+    colors.darkShadow = 0x959595;
+    const QStringList warnings
+        = FirefoxPair::warnings({ colors }, Options::FirefoxTrack::DarkShadow);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(
+        warnings.first().contains(u"contrast 2.9:1, below 3:1"_s), qPrintable(warnings.first()));
 }
 
 void tst_ModernOptions::faderDesigns_coverTheWholeRange()
