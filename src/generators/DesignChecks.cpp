@@ -16,18 +16,7 @@ QString DesignChecks::ratioText(double ratio)
 
 QStringList DesignChecks::contrastWarnings(const ScrollbarPartColors &colors)
 {
-    QStringList warnings;
-    const double thumb = ScrollbarColours::contrastRatio(colors.face, colors.trackTone());
-    if (thumb < minimumContrast) {
-        warnings << u"Thumb against track: contrast %1, below 3:1. Visitors may not find the "
-                    u"thumb (WCAG 1.4.11)."_s.arg(ratioText(thumb));
-    }
-    const double arrow = ScrollbarColours::contrastRatio(colors.arrow, colors.face);
-    if (arrow < minimumContrast) {
-        warnings << u"Arrows against button face: contrast %1, below 3:1. Visitors may not see "
-                    u"the arrows (WCAG 1.4.11)."_s.arg(ratioText(arrow));
-    }
-    return warnings;
+    return contrastWarnings(QList { colors });
 }
 
 QStringList DesignChecks::blinkerWarnings(const BlinkerSettings &settings)
@@ -124,22 +113,22 @@ QStringList DesignChecks::faderWarnings(const FaderSettings &settings)
 
 QStringList DesignChecks::contrastWarnings(const QList<ScrollbarPartColors> &designs)
 {
-    if (designs.size() == 1)
-        return contrastWarnings(designs.first());
     double thumb = std::numeric_limits<double>::infinity();
     double arrow = thumb;
     for (const ScrollbarPartColors &colors : designs) {
         thumb = std::min(thumb, ScrollbarColours::contrastRatio(colors.face, colors.trackTone()));
         arrow = std::min(arrow, ScrollbarColours::contrastRatio(colors.arrow, colors.face));
     }
+    // An effect's colours are judged by the lowest among them, and the warning says so.
+    const QString where = designs.size() > 1 ? u" at its lowest"_s : QString();
     QStringList warnings;
     if (thumb < minimumContrast) {
-        warnings << u"Thumb against track: contrast %1 at its lowest, below 3:1. Visitors may "
-                    u"not find the thumb (WCAG 1.4.11)."_s.arg(ratioText(thumb));
+        warnings << u"Thumb against track: contrast %1%2, below 3:1. Visitors may not find the "
+                    u"thumb (WCAG 1.4.11)."_s.arg(ratioText(thumb), where);
     }
     if (arrow < minimumContrast) {
-        warnings << u"Arrows against button face: contrast %1 at its lowest, below 3:1. Visitors "
-                    u"may not see the arrows (WCAG 1.4.11)."_s.arg(ratioText(arrow));
+        warnings << u"Arrows against button face: contrast %1%2, below 3:1. Visitors may not "
+                    u"see the arrows (WCAG 1.4.11)."_s.arg(ratioText(arrow), where);
     }
     return warnings;
 }
