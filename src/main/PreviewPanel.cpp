@@ -37,6 +37,26 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A room that scrolls `content` up and down on the panel's own background, without a frame or
+// a stop of its own: the content's controls take the focus.
+QScrollArea *plainRoom(QWidget *content, const QString &name, QWidget *parent)
+{
+    auto *room = new QScrollArea(parent);
+    room->setObjectName(name);
+    room->setFocusPolicy(Qt::NoFocus);
+    room->setFrameShape(QFrame::NoFrame);
+    room->setWidgetResizable(true);
+    room->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    room->setWidget(content);
+    room->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return room;
+}
+
+} // namespace
+
 PreviewPanel::PreviewPanel(
     DesignSession &session, PreviewView *previewView, ColorRowSet &rows, QWidget *parent)
     : QFrame(parent)
@@ -156,17 +176,9 @@ QWidget *PreviewPanel::buildModernTools()
     m_modernSummary->setWordWrap(true);
     m_modernSummary->setAccessibleName(u"What the modern preview shows"_s);
     m_modernSummary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_modernSummary->setAutoFillBackground(false);
     // In a room of three lines of its own, as the checks: a line that wraps does not take its
     // height from the views above.
-    m_modernSummaryRoom = new QScrollArea(tools);
-    m_modernSummaryRoom->setObjectName(u"ModernSummaryRoom"_s);
-    m_modernSummaryRoom->setFocusPolicy(Qt::NoFocus);
-    m_modernSummaryRoom->setFrameShape(QFrame::NoFrame);
-    m_modernSummaryRoom->setWidgetResizable(true);
-    m_modernSummaryRoom->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_modernSummaryRoom->setWidget(m_modernSummary);
-    m_modernSummaryRoom->viewport()->setAutoFillBackground(false);
+    m_modernSummaryRoom = plainRoom(m_modernSummary, u"ModernSummaryRoom"_s, tools);
     fitModernSummaryRoom();
     m_modernSummary->installEventFilter(this);
     m_modernSummaryRoom->hide();
@@ -228,15 +240,7 @@ QWidget *PreviewPanel::buildModernOptions()
     m_modernOptions->setTitle(QString());
     m_modernOptions->setAccessibleName(u"Modern options"_s);
     m_modernOptions->setFlat(true);
-    m_modernOptionsRoom = new QScrollArea(section);
-    m_modernOptionsRoom->setObjectName(u"ModernOptionsRoom"_s);
-    m_modernOptionsRoom->setFocusPolicy(Qt::NoFocus);
-    m_modernOptionsRoom->setFrameShape(QFrame::NoFrame);
-    m_modernOptionsRoom->setWidgetResizable(true);
-    m_modernOptionsRoom->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_modernOptionsRoom->setWidget(m_modernOptions);
-    m_modernOptionsRoom->viewport()->setAutoFillBackground(false);
-    m_modernOptions->setAutoFillBackground(false);
+    m_modernOptionsRoom = plainRoom(m_modernOptions, u"ModernOptionsRoom"_s, section);
 
     const auto showOptions = [this](bool open) {
         m_modernOptionsToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
